@@ -1,0 +1,141 @@
+// Unit tests of Number, compiled from the program's own source.
+#define NUMBER_SWAP_NO_MAIN
+#include "main.cpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+std::string goodbye(std::int32_t value) {
+    return "GOODBYE from the Number with val = " + std::to_string(value) + '\n';
+}
+
+// Stands in for standard output. It keeps what each flush handed on, one entry
+// per flush, so a line that was written but never flushed shows up missing. It
+// can also fail its flushes the way a full disk or a closed descriptor does.
+class RecordingBuffer : public std::stringbuf {
+public:
+    std::vector<std::string> flushed;
+    // While set, every flush fails, leaving this value in errno (0: none).
+    std::optional<int> failWith;
+
+protected:
+    int sync() override {
+        std::string pending = str();
+        str("");
+        if (failWith) {
+            errno = *failWith;
+            return -1;
+        }
+        flushed.push_back(std::move(pending));
+        return 0;
+    }
+};
+
+// Points std::cout at a RecordingBuffer for the length of a test.
+class NumberTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = std::cout.rdbuf(&out);
+        firstWriteError = 0;
+    }
+    void TearDown() override {
+        std::cout.rdbuf(saved_);
+        std::cout.clear();
+        firstWriteError = 0;
+    }
+
+    RecordingBuffer out;
+
+private:
+    std::streambuf* saved_ = nullptr;
+};
+
+TEST_F(NumberTest, SwapExchangesValues) {
+    struct Case {
+        const char* name;
+        std::int32_t a;
+        std::int32_t b;
+        int exchanges;
+        std::int32_t wantA;
+        std::int32_t wantB;
+    };
+    const Case cases[] = {
+        {"1 and 2", 1, 2, 1, 2, 1},
+        {"two exchanges restore both", 1, 2, 2, 1, 2},
+        {"32-bit extremes", kMin, kMax, 1, kMax, kMin},
+        {"negative and zero", -7, 0, 1, 0, -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Number a{c.a};
+        Number b{c.b};
+        for (int i = 0; i < c.exchanges; ++i) {
+            a.swap(&b);
+        }
+        EXPECT_EQ(a.val, c.wantA);
+        EXPECT_EQ(b.val, c.wantB);
+    }
+}
+
+TEST_F(NumberTest, SwapWithItselfKeepsTheValue) {
+    for (const std::int32_t value : {1, kMin, kMax}) {
+        SCOPED_TRACE(value);
+        Number n{value};
+        n.swap(&n);
+        EXPECT_EQ(n.val, value);
+    }
+}
+
+TEST_F(NumberTest, DestructorWritesOneFlushedGoodbyeLine) {
+    for (const std::int32_t value : {-5, 0, 2, kMin, kMax}) {
+        SCOPED_TRACE(value);
+        out.flushed.clear();
+        { Number n{value}; }
+        EXPECT_EQ(out.flushed, std::vector<std::string>{goodbye(value)});
+        EXPECT_EQ(out.str(), "") << "written but not flushed";
+    }
+}
+
+TEST_F(NumberTest, OnlyDestructionWritesAndItShowsTheValueThenHeld) {
+    {
+        Number a{1};
+        Number b{2};
+        a.swap(&b);
+        EXPECT_TRUE(out.flushed.empty());
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_EQ(out.flushed, (std::vector<std::string>{goodbye(1), goodbye(2)}));
+}
+
+TEST_F(NumberTest, FailedWriteKeepsTheFirstCauseAndLaterLinesStillGoOut) {
+    out.failWith = ENOSPC;
+    { Number n{1}; }
+    out.failWith = EBADF;
+    { Number n{2}; }
+    out.failWith.reset();
+    { Number n{3}; }
+
+    EXPECT_EQ(firstWriteError, ENOSPC);
+    EXPECT_EQ(out.flushed, std::vector<std::string>{goodbye(3)});
+}
+
+TEST_F(NumberTest, FailedWriteWithoutErrnoCountsAsAnIoError) {
+    out.failWith = 0;
+    { Number n{1}; }
+    EXPECT_EQ(firstWriteError, EIO);
+}
+
+} // namespace
