@@ -12,6 +12,7 @@ namespace {
 
 // errno of the first write to standard output that failed, or 0. A failed
 // line stops nothing, so the cause is kept here and reported once, at the end.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the run's one state
 int firstWriteError = 0;
 
 // Writes "<text><value>\n" and flushes it, so that every line reaches the

@@ -21,13 +21,12 @@
 #include <utility>
 #include <vector>
 
-extern char** environ; // NOLINT(readability-redundant-declaration): POSIX leaves it undeclared
-
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr auto kDeadline = 10s;
+constexpr std::size_t kReadSize = 4096; // more than any one line of the program
 
 // Owns one file descriptor.
 class Fd {
@@ -64,7 +63,8 @@ Fd aboveStdio(int fd) {
     if (fd > 2) {
         return Fd{fd};
     }
-    Fd moved{::fcntl(fd, F_DUPFD_CLOEXEC, 3)};
+    Fd moved{
+        ::fcntl(fd, F_DUPFD_CLOEXEC, 3)}; // NOLINT(cppcoreguidelines-pro-type-vararg): POSIX API
     ::close(fd);
     return moved;
 }
@@ -108,8 +108,8 @@ struct Result {
 std::vector<char*> nullTerminated(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
     pointers.reserve(strings.size() + 1);
-    for (std::string& s : strings) {
-        pointers.push_back(s.data());
+    for (std::string& text : strings) {
+        pointers.push_back(text.data());
     }
     pointers.push_back(nullptr);
     return pointers;
@@ -174,7 +174,7 @@ Result run(Invocation inv) {
     // Read both streams until the child closes them, or until the deadline.
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     std::array<pollfd, 2> polled{{{outRead.get(), POLLIN, 0}, {errRead.get(), POLLIN, 0}}};
-    std::array<char, 4096> buffer{};
+    std::array<char, kReadSize> buffer{};
     while (polled[0].fd >= 0 || polled[1].fd >= 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -182,17 +182,17 @@ Result run(Invocation inv) {
             ::poll(polled.data(), polled.size(), static_cast<int>(left.count())) <= 0) {
             break;
         }
-        for (pollfd& p : polled) {
-            if (p.fd < 0 || p.revents == 0) {
+        for (pollfd& stream : polled) {
+            if (stream.fd < 0 || stream.revents == 0) {
                 continue;
             }
-            const ssize_t n = ::read(p.fd, buffer.data(), buffer.size());
-            if (n <= 0) {
-                p.fd = -1;
-            } else if (p.fd == outRead.get()) {
-                result.writes.emplace_back(buffer.data(), static_cast<std::size_t>(n));
+            const ssize_t got = ::read(stream.fd, buffer.data(), buffer.size());
+            if (got <= 0) {
+                stream.fd = -1;
+            } else if (stream.fd == outRead.get()) {
+                result.writes.emplace_back(buffer.data(), static_cast<std::size_t>(got));
             } else {
-                result.err.append(buffer.data(), static_cast<std::size_t>(n));
+                result.err.append(buffer.data(), static_cast<std::size_t>(got));
             }
         }
     }

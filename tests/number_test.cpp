@@ -1,9 +1,10 @@
 // Unit tests of Number, compiled from the program's own source.
 #define NUMBER_SWAP_NO_MAIN
-#include "main.cpp"
+#include "main.cpp" // NOLINT(bugprone-suspicious-include): the tests build on the program itself
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <limits>
@@ -48,7 +49,7 @@ protected:
 class NumberTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = std::cout.rdbuf(&out);
+        saved_ = std::cout.rdbuf(&out_);
         firstWriteError = 0;
     }
     void TearDown() override {
@@ -57,9 +58,10 @@ protected:
         firstWriteError = 0;
     }
 
-    RecordingBuffer out;
+    RecordingBuffer& out() { return out_; }
 
 private:
+    RecordingBuffer out_;
     std::streambuf* saved_ = nullptr;
 };
 
@@ -72,21 +74,21 @@ TEST_F(NumberTest, SwapExchangesValues) {
         std::int32_t wantA;
         std::int32_t wantB;
     };
-    const Case cases[] = {
-        {"1 and 2", 1, 2, 1, 2, 1},
-        {"two exchanges restore both", 1, 2, 2, 1, 2},
-        {"32-bit extremes", kMin, kMax, 1, kMax, kMin},
-        {"negative and zero", -7, 0, 1, 0, -7},
+    const std::array cases{
+        Case{"1 and 2", 1, 2, 1, 2, 1},
+        Case{"two exchanges restore both", 1, 2, 2, 1, 2},
+        Case{"32-bit extremes", kMin, kMax, 1, kMax, kMin},
+        Case{"negative and zero", -7, 0, 1, 0, -7},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Number a{c.a};
-        Number b{c.b};
-        for (int i = 0; i < c.exchanges; ++i) {
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Number a{row.a};
+        Number b{row.b};
+        for (int i = 0; i < row.exchanges; ++i) {
             a.swap(&b);
         }
-        EXPECT_EQ(a.val, c.wantA);
-        EXPECT_EQ(b.val, c.wantB);
+        EXPECT_EQ(a.val, row.wantA);
+        EXPECT_EQ(b.val, row.wantB);
     }
 }
 
@@ -102,10 +104,10 @@ TEST_F(NumberTest, SwapWithItselfKeepsTheValue) {
 TEST_F(NumberTest, DestructorWritesOneFlushedGoodbyeLine) {
     for (const std::int32_t value : {-5, 0, 2, kMin, kMax}) {
         SCOPED_TRACE(value);
-        out.flushed.clear();
+        out().flushed.clear();
         { Number n{value}; }
-        EXPECT_EQ(out.flushed, std::vector<std::string>{goodbye(value)});
-        EXPECT_EQ(out.str(), "") << "written but not flushed";
+        EXPECT_EQ(out().flushed, std::vector<std::string>{goodbye(value)});
+        EXPECT_EQ(out().str(), "") << "written but not flushed";
     }
 }
 
@@ -114,26 +116,26 @@ TEST_F(NumberTest, OnlyDestructionWritesAndItShowsTheValueThenHeld) {
         Number a{1};
         Number b{2};
         a.swap(&b);
-        EXPECT_TRUE(out.flushed.empty());
-        EXPECT_EQ(out.str(), "");
+        EXPECT_TRUE(out().flushed.empty());
+        EXPECT_EQ(out().str(), "");
     }
-    EXPECT_EQ(out.flushed, (std::vector<std::string>{goodbye(1), goodbye(2)}));
+    EXPECT_EQ(out().flushed, (std::vector<std::string>{goodbye(1), goodbye(2)}));
 }
 
 TEST_F(NumberTest, FailedWriteKeepsTheFirstCauseAndLaterLinesStillGoOut) {
-    out.failWith = ENOSPC;
+    out().failWith = ENOSPC;
     { Number n{1}; }
-    out.failWith = EBADF;
+    out().failWith = EBADF;
     { Number n{2}; }
-    out.failWith.reset();
+    out().failWith.reset();
     { Number n{3}; }
 
     EXPECT_EQ(firstWriteError, ENOSPC);
-    EXPECT_EQ(out.flushed, std::vector<std::string>{goodbye(3)});
+    EXPECT_EQ(out().flushed, std::vector<std::string>{goodbye(3)});
 }
 
 TEST_F(NumberTest, FailedWriteWithoutErrnoCountsAsAnIoError) {
-    out.failWith = 0;
+    out().failWith = 0;
     { Number n{1}; }
     EXPECT_EQ(firstWriteError, EIO);
 }
