@@ -51,7 +51,7 @@ public:
     // this changes the caller's object itself, not a copy of it. Plain copies,
     // no arithmetic, so every 32-bit value survives; n may be this object.
     void swap(Number* n) {
-        std::int32_t temp = n->val;
+        const std::int32_t temp = n->val;
         n->val = val;
         val = temp;
     }
@@ -62,10 +62,13 @@ public:
 // The unit tests include this file for Number and bring their own main.
 #ifndef NUMBER_SWAP_NO_MAIN
 int main() {
+    // A and B live in this inner scope so that their goodbye lines, written
+    // as the scope ends, come before the check of the output below.
     {
         Number A{1};
         Number B{2};
 
+        // &B is B's address: swap works on B itself, so both objects change.
         A.swap(&B);
 
         writeLine("The final value of A is ", A.val);
