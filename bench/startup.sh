@@ -20,14 +20,16 @@ runs=${2:-200}
 lacking=()
 have() { command -v "$1" >/dev/null 2>&1; }
 
-instructions() {
-    if ! have valgrind; then
-        echo "-"
-        return
-    fi
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : //p'
-}
+# Each measurement's tool is chosen once; a missing one is named at the end.
+if have valgrind; then
+    instructions() {
+        valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
+            sed -n 's/.*Collected : //p'
+    }
+else
+    instructions() { echo "-"; }
+    lacking+=("instructions: valgrind is not installed")
+fi
 
 # perf where the kernel lets it count, else GNU time; both count all faults.
 if have perf && perf stat -x, -e page-faults true >/dev/null 2>&1; then
@@ -41,7 +43,6 @@ else
     faults() { echo "-"; }
     lacking+=("page faults: neither perf (linux-perf) nor GNU time (time) is usable")
 fi
-have valgrind || lacking+=("instructions: valgrind is not installed")
 
 # Median of RUNS wall times, in microseconds; bash's clock needs no fork.
 median_wall() {
