@@ -63,8 +63,8 @@ Fd aboveStdio(int fd) {
     if (fd > 2) {
         return Fd{fd};
     }
-    Fd moved{
-        ::fcntl(fd, F_DUPFD_CLOEXEC, 3)}; // NOLINT(cppcoreguidelines-pro-type-vararg): POSIX API
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): fcntl is variadic by POSIX
+    Fd moved{::fcntl(fd, F_DUPFD_CLOEXEC, 3)};
     ::close(fd);
     return moved;
 }
