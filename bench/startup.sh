@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up cost of one run of a program, beside /bin/true measured the same
 # way: user-space instructions (callgrind), page faults (perf, else GNU time)
 # and the median wall time over N runs. It builds nothing and times nothing

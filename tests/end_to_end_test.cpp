@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end tests: run the built number-swap as a shell or a script would,
 // with its standard streams set up in the ways that matter to it.
 #include <gtest/gtest.h>
