@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Read by cpack once for each generator it runs.
 
-# The Debian package alone adds the install component "debian" (its lintian
-# override) to what every package holds, in one package all the same.
-if(CPACK_GENERATOR STREQUAL "DEB")
-    set(CPACK_DEB_COMPONENT_INSTALL ON)
-    set(CPACK_COMPONENTS_ALL Unspecified debian)
-    set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+# Debian Policy forbids linking the GNU C library statically into a package's
+# executables: its fixes and security updates would never reach them.
+if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_NUMBER_SWAP_STATIC_PIE)
+    message(FATAL_ERROR "number-swap: the Debian package needs the dynamic link: configure "
+        "with -DNUMBER_SWAP_STATIC=OFF in a build directory of its own, or use the package "
+        "preset (cmake --workflow --preset package)")
 endif()

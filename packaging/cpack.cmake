@@ -1,12 +1,15 @@
 # SPDX-License-Identifier: MIT
 # Packages of what install() puts in place: `cpack -G DEB` makes a Debian
-# package, `cpack -G TGZ` a tarball, both in the build directory.
+# package, `cpack -G TGZ` a tarball, both in the build directory. The Debian
+# package needs the dynamic link (-DNUMBER_SWAP_STATIC=OFF, as the package
+# preset builds).
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "the number-swap authors")
-set(CPACK_PACKAGE_CONTACT "number-swap maintainers <number-swap@example.org>")
+set(CPACK_PACKAGE_CONTACT "number-swap maintainers <number-swap@example.org>"
+    CACHE STRING "Maintainer of the Debian package, as \"Name <address>\"")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "exchange two values through an address and show the order of destruction")
+    "exchange two values by address, show the order of destruction")
 # Debian's extended description: lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
 "number-swap is a small C++ program that shows two things about objects:
@@ -18,15 +21,23 @@ Two Number objects, A holding 1 and B holding 2, exchange their values
 through the address of B; the program reports both values, and as the
 objects are destroyed, B first and then A, each writes a goodbye line
 with the value it then holds.")
-set(CPACK_STRIP_FILES ON)
+# The tarball and its one top-level directory name the machine they run on.
+set(CPACK_PACKAGE_FILE_NAME
+    ${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Computed by dpkg-shlibdeps for the dynamic link; a static PIE needs none.
+# Computed by dpkg-shlibdeps from what the executable links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-# Settings for one generator alone, read when cpack runs.
+# Read by the scripts below when cpack runs.
+set(CPACK_NUMBER_SWAP_STATIC_PIE ${link_static_pie})
+set(CPACK_NUMBER_SWAP_STRIP ${CMAKE_STRIP})
+set(CPACK_NUMBER_SWAP_EXECUTABLE ${CMAKE_INSTALL_BINDIR}/number-swap)
+# Settings for one generator alone, read before it runs.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generator.cmake)
+# Run on the staged files, before they are packed.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-staging.cmake)
 
 include(CPack)
