@@ -37,7 +37,11 @@ set(CPACK_NUMBER_SWAP_STRIP ${CMAKE_STRIP})
 set(CPACK_NUMBER_SWAP_EXECUTABLE ${CMAKE_INSTALL_BINDIR}/number-swap)
 # Settings for one generator alone, read before it runs.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generator.cmake)
-# Run on the staged files, before they are packed.
+# Run on the staged files, before they are packed, and on the packages.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-staging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-tarball.cmake)
+find_program(TAR_EXECUTABLE tar REQUIRED)
+set(CPACK_NUMBER_SWAP_TAR ${TAR_EXECUTABLE})
+set(CPACK_NUMBER_SWAP_GZIP ${GZIP_EXECUTABLE})
 
 include(CPack)
