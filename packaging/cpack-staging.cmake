@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 # Runs on the files cpack has staged, before it packs them: both packages get
 # what Debian's own tools would make of them, whoever builds them.

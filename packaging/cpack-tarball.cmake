@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 # Runs after cpack has made its packages. CPack's tarball lists its members
 # in the order the file system returns them, which differs from one machine

@@ -1,8 +1,19 @@
+# SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 # Packages of what install() puts in place: `cpack -G DEB` makes a Debian
 # package, `cpack -G TGZ` a tarball, both in the build directory. The Debian
 # package needs the dynamic link (-DNUMBER_SWAP_STATIC=OFF, as the package
 # preset builds).
+#
+# Sets:  the CPack settings, and NUMBER_SWAP_DEB_FILE and NUMBER_SWAP_TARBALL,
+#        the file names of the two packages.
+# Needs: NUMBER_SWAP_LINK (cmake/static-pie.cmake), the install rules
+#        (cmake/install.cmake), and for the Debian package dpkg-architecture.
+
+if(NOT DEFINED NUMBER_SWAP_LINK)
+    message(FATAL_ERROR
+        "packaging/cpack.cmake needs NUMBER_SWAP_LINK: include cmake/static-pie.cmake first")
+endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "the number-swap authors")
@@ -24,15 +35,28 @@ with the value it then holds.")
 # The tarball and its one top-level directory name the machine they run on.
 set(CPACK_PACKAGE_FILE_NAME
     ${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+set(NUMBER_SWAP_TARBALL ${CPACK_PACKAGE_FILE_NAME}.tar.gz)
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The Debian architecture of the machine the program is built for, which a
+# cross build does not share with the machine that builds it.
+find_program(DPKG_ARCHITECTURE_EXECUTABLE dpkg-architecture)
+if(DPKG_ARCHITECTURE_EXECUTABLE AND CMAKE_LIBRARY_ARCHITECTURE)
+    execute_process(
+        COMMAND ${DPKG_ARCHITECTURE_EXECUTABLE} -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+        OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+        OUTPUT_STRIP_TRAILING_WHITESPACE
+        COMMAND_ERROR_IS_FATAL ANY)
+    set(NUMBER_SWAP_DEB_FILE
+        ${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
+    set(CPACK_DEBIAN_FILE_NAME ${NUMBER_SWAP_DEB_FILE})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Computed by dpkg-shlibdeps from what the executable links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # Read by the scripts below when cpack runs.
-set(CPACK_NUMBER_SWAP_STATIC_PIE ${link_static_pie})
+set(CPACK_NUMBER_SWAP_LINK ${NUMBER_SWAP_LINK})
 set(CPACK_NUMBER_SWAP_STRIP ${CMAKE_STRIP})
 set(CPACK_NUMBER_SWAP_EXECUTABLE ${CMAKE_INSTALL_BINDIR}/number-swap)
 # Settings for one generator alone, read before it runs.
@@ -41,6 +65,7 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generator.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-staging.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-tarball.cmake)
 find_program(TAR_EXECUTABLE tar REQUIRED)
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
 set(CPACK_NUMBER_SWAP_TAR ${TAR_EXECUTABLE})
 set(CPACK_NUMBER_SWAP_GZIP ${GZIP_EXECUTABLE})
 
