@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the number-swap authors
+# SPDX-License-Identifier: MIT
+# Every C++ source is formatted as the committed .clang-format says.
+source "${BASH_SOURCE%/*}/lib.sh" "$@"
+need clang-format
+
+cd "$source_dir"
+clang-format --dry-run --Werror main.cpp tests/*.cpp cmake/probes/*.cpp

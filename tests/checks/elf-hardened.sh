@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the number-swap authors
+# SPDX-License-Identifier: MIT
+# The program is a PIE with full RELRO and a non-executable stack, linked as
+# configure decided: a static PIE has no interpreter, and packed relative
+# relocations exactly where the configure probe found that they work; a
+# dynamic link has an interpreter.
+source "${BASH_SOURCE%/*}/lib.sh" "$@"
+need readelf
+
+headers=$(readelf -lW -dW "$executable")
+problems=()
+grep -q 'GNU_RELRO' <<<"$headers" || problems+=("no GNU_RELRO segment")
+grep -q 'FLAGS.*BIND_NOW' <<<"$headers" || problems+=("no BIND_NOW: RELRO is only partial")
+grep -q 'FLAGS_1.*PIE' <<<"$headers" || problems+=("not a PIE")
+grep 'GNU_STACK' <<<"$headers" | grep -qv 'RWE' || problems+=("an executable stack")
+if [[ $link == static-pie ]]; then
+    ! grep -q 'INTERP' <<<"$headers" || problems+=("an interpreter: not static")
+    if grep -q '(RELR)' <<<"$headers"; then has_relr=ON; else has_relr=OFF; fi
+    [[ $has_relr == "$packed_relocs" ]] ||
+        problems+=("packed relative relocations $has_relr, but configure decided $packed_relocs")
+else
+    grep -q 'INTERP' <<<"$headers" || problems+=("no interpreter, though linked dynamically")
+fi
+((${#problems[@]} == 0)) || fail "$executable ($link):" "${problems[@]}" "$headers"
+echo "$executable: $link, PIE, full RELRO, non-executable stack, packed relocations $packed_relocs"
