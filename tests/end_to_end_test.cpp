@@ -151,7 +151,8 @@ Result run(Invocation inv) {
         posix_spawn_file_actions_addchdir_np(&actions, inv.cwd);
     }
 
-    std::vector<std::string> argStrings{NUMBER_SWAP_EXECUTABLE};
+    // The program's path, after the emulator and its arguments if any.
+    std::vector<std::string> argStrings{NUMBER_SWAP_COMMAND};
     argStrings.insert(argStrings.end(), inv.args.begin(), inv.args.end());
     std::vector<char*> argv = nullTerminated(argStrings);
     std::vector<char*> envp;
@@ -160,8 +161,8 @@ Result run(Invocation inv) {
     }
 
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, NUMBER_SWAP_EXECUTABLE, &actions, nullptr, argv.data(),
-                                    inv.env ? envp.data() : environ);
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(),
+                                     inv.env ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     Result result;
     if (spawned != 0) {
