@@ -20,9 +20,9 @@ target_compile_options(number_swap_options INTERFACE -Wall -Wextra -Wpedantic
 # where this toolchain takes it, so an older compiler or linker still builds
 # with what it has. Each flag is tried together with those taken before it
 # (g++ ignores -Werror=format-security without -Wformat), and a flag that the
-# compiler only warns about counts as refused: clang++ takes another
+# compiler or linker only warns about counts as refused: clang++ takes another
 # architecture's flags with a warning, which -Werror would then turn into a
-# broken build.
+# broken build, and some linkers ignore options they do not know.
 function(number_swap_add_supported target scope kind)
     set(taken)
     foreach(flag IN LISTS ARGN)
@@ -33,9 +33,7 @@ function(number_swap_add_supported target scope kind)
             string(APPEND CMAKE_REQUIRED_FLAGS " -Werror")
             check_cxx_compiler_flag(${flag} ${have})
         else()
-            set(CMAKE_REQUIRED_FLAGS -Werror)
-            set(CMAKE_REQUIRED_LINK_OPTIONS ${taken})
-            check_linker_flag(CXX ${flag} ${have})
+            check_linker_flag(CXX "LINKER:--fatal-warnings;${taken};${flag}" ${have})
         endif()
         cmake_pop_check_state()
         if(${have})

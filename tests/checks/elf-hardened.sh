@@ -4,9 +4,13 @@
 # The program is a PIE with full RELRO and a non-executable stack, linked as
 # configure decided: a static PIE has no interpreter, and packed relative
 # relocations exactly where the configure probe found that they work; a
-# dynamic link has an interpreter.
+# dynamic link has an interpreter. Where NUMBER_SWAP_EXPECTED_LINK is set (the
+# test presets set it), configure must have decided that link.
 source "${BASH_SOURCE%/*}/lib.sh" "$@"
 need readelf
+
+expected=${NUMBER_SWAP_EXPECTED_LINK:-$link}
+[[ $link == "$expected" ]] || fail "$executable is linked $link, but this configuration links $expected"
 
 headers=$(readelf -lW -dW "$executable")
 problems=()
