@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -27,16 +28,25 @@ void noteWriteError(int error) {
     }
 }
 
+// Standard output's buffer, in static storage and set before any output, as
+// setvbuf requires. Left to itself the C library allocates a buffer at the
+// first line, and when that fails it makes do with one byte, which splits
+// every later line into two writes.
+struct OutputBuffer {
+    std::array<char, BUFSIZ> chars{};
+    OutputBuffer() { static_cast<void>(std::setvbuf(stdout, chars.data(), _IOFBF, chars.size())); }
+};
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the C library writes in it
+OutputBuffer outputBuffer;
+
 // Room for the longest line the program writes: the error line, whose cause
 // is one of the C library's short messages.
 constexpr std::size_t kLineCapacity = 128;
 
 // One line, put together in automatic storage before any of it goes to a
 // stream. Nothing on the output or the error path allocates, so a run short
-// of memory still reports truthfully; and the stream is handed each line
-// whole, so the line reaches the operating system as one write even when the
-// C library found no memory for standard output's buffer and writes it
-// unbuffered.
+// of memory still reports truthfully; and each line reaches the stream, and
+// so the operating system, as one write.
 class Line {
 public:
     // Adds text, cut short if it does not fit; the program's lines all fit.
