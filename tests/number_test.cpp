@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -25,15 +27,22 @@ std::string goodbye(std::int32_t value) {
 }
 
 // Stands in for standard output. It keeps what each flush handed on, one entry
-// per flush, so a line that was written but never flushed shows up missing. It
-// can also fail its flushes the way a full disk or a closed descriptor does.
+// per flush, so a line that was written but never flushed shows up missing,
+// and each run of characters it was handed, so a line handed over in pieces
+// shows up too. It can also fail its flushes the way a full disk or a closed
+// descriptor does.
 class RecordingBuffer : public std::stringbuf {
 public:
     std::vector<std::string> flushed;
+    std::vector<std::string> pieces;
     // While set, every flush fails, leaving this value in errno (0: none).
     std::optional<int> failWith;
 
 protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        pieces.emplace_back(text, static_cast<std::size_t>(count));
+        return std::stringbuf::xsputn(text, count);
+    }
     int sync() override {
         std::string pending = str();
         str("");
@@ -102,12 +111,14 @@ TEST_F(NumberTest, SwapWithItselfKeepsTheValue) {
     }
 }
 
-TEST_F(NumberTest, DestructorWritesOneFlushedGoodbyeLine) {
+TEST_F(NumberTest, DestructorWritesOneFlushedGoodbyeLineInOnePiece) {
     for (const std::int32_t value : {-5, 0, 2, kMin, kMax}) {
         SCOPED_TRACE(value);
         out().flushed.clear();
+        out().pieces.clear();
         { Number n{value}; }
         EXPECT_EQ(out().flushed, std::vector<std::string>{goodbye(value)});
+        EXPECT_EQ(out().pieces, std::vector<std::string>{goodbye(value)});
         EXPECT_EQ(out().str(), "") << "written but not flushed";
     }
 }
@@ -139,6 +150,59 @@ TEST_F(NumberTest, FailedWriteWithoutErrnoCountsAsAnIoError) {
     out().failWith = 0;
     { Number n{1}; }
     EXPECT_EQ(firstWriteError, EIO);
+}
+
+// Closing standard output is the last chance to learn that the output was
+// lost; a cause found earlier is the one kept.
+TEST_F(NumberTest, FailedCloseCountsAsAFailedWriteUnlessOneCameFirst) {
+    struct Case {
+        const char* name;
+        int before;         // firstWriteError before the close
+        bool alreadyClosed; // descriptor 1 closed before, so the close fails
+        int want;
+    };
+    const std::array cases{
+        Case{"close succeeds", 0, false, 0},
+        Case{"close fails", 0, true, EBADF},
+        Case{"an earlier cause is kept", ENOSPC, true, ENOSPC},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        // The test runner's own standard output is set aside and put back.
+        const int saved = ::dup(STDOUT_FILENO);
+        ASSERT_GE(saved, 0);
+        if (row.alreadyClosed) {
+            ::close(STDOUT_FILENO);
+        }
+        firstWriteError = row.before;
+        closeOutput();
+        const int got = firstWriteError;
+        ASSERT_EQ(::dup2(saved, STDOUT_FILENO), STDOUT_FILENO);
+        ::close(saved);
+        EXPECT_EQ(got, row.want);
+    }
+}
+
+TEST_F(NumberTest, ErrorLineNamesTheFirstCauseInOnePiece) {
+    struct Case {
+        int error;
+        const char* line;
+    };
+    const std::array cases{
+        Case{ENOSPC, "number-swap: write error on standard output: No space left on device\n"},
+        Case{EIO, "number-swap: write error on standard output: Input/output error\n"},
+        Case{EPIPE, "number-swap: write error on standard output: Broken pipe\n"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.line);
+        RecordingBuffer err;
+        std::streambuf* saved = std::cerr.rdbuf(&err);
+        firstWriteError = row.error;
+        reportWriteError();
+        std::cerr.rdbuf(saved);
+        EXPECT_EQ(err.pieces, std::vector<std::string>{row.line});
+        EXPECT_EQ(err.flushed, std::vector<std::string>{row.line});
+    }
 }
 
 } // namespace
