@@ -6,14 +6,12 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string_view>
-#include <system_error>
 
 namespace {
 
@@ -22,16 +20,20 @@ namespace {
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the run's one state
 int firstWriteError = 0;
 
+// Keeps the first cause; a failure that left errno unset counts as an I/O error.
 void noteWriteError(int error) {
     if (firstWriteError == 0) {
         firstWriteError = error != 0 ? error : EIO;
     }
 }
 
-// Standard output's buffer, in static storage and set before any output, as
-// setvbuf requires. Left to itself the C library allocates a buffer at the
-// first line, and when that fails it makes do with one byte, which splits
-// every later line into two writes.
+// Standard output's buffer, in static storage, so that no output needs the
+// heap: the pieces of a line collect here until writeLine's flush hands the
+// whole line to the operating system as one write. Left to itself the C
+// library allocates a buffer at the first line and, when memory is short,
+// makes do with one byte, writing lines in pieces. setvbuf must come before
+// any output, hence a static object; it outlives the C++ runtime's last
+// flush at exit.
 struct OutputBuffer {
     std::array<char, BUFSIZ> chars{};
     OutputBuffer() { static_cast<void>(std::setvbuf(stdout, chars.data(), _IOFBF, chars.size())); }
@@ -39,50 +41,11 @@ struct OutputBuffer {
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the C library writes in it
 OutputBuffer outputBuffer;
 
-// Room for the longest line the program writes: the error line, whose cause
-// is one of the C library's short messages.
-constexpr std::size_t kLineCapacity = 128;
-
-// One line, put together in automatic storage before any of it goes to a
-// stream. Nothing on the output or the error path allocates, so a run short
-// of memory still reports truthfully; and each line reaches the stream, and
-// so the operating system, as one write.
-class Line {
-public:
-    // Adds text, cut short if it does not fit; the program's lines all fit.
-    void append(std::string_view text) {
-        size_ += text.copy(chars_.data() + size_, chars_.size() - size_);
-    }
-
-    // Adds value in decimal, or nothing if it does not fit.
-    void appendDecimal(std::int32_t value) {
-        const auto [end, error] =
-            std::to_chars(chars_.data() + size_, chars_.data() + chars_.size(), value);
-        if (error == std::errc{}) {
-            size_ = static_cast<std::size_t>(end - chars_.data());
-        }
-    }
-
-    // Hands the whole line to os in one call.
-    void writeTo(std::ostream& os) const {
-        os.write(chars_.data(), static_cast<std::streamsize>(size_));
-    }
-
-private:
-    std::array<char, kLineCapacity> chars_{};
-    std::size_t size_ = 0;
-};
-
 // Writes "<text><value>\n" and flushes it, so that every line reaches the
 // operating system as its own write the moment it is written.
 void writeLine(const char* text, std::int32_t value) {
-    Line line;
-    line.append(text);
-    line.appendDecimal(value);
-    line.append("\n");
     errno = 0;
-    line.writeTo(std::cout);
-    std::cout.flush();
+    std::cout << text << value << '\n' << std::flush;
     if (!std::cout) {
         noteWriteError(errno);
         // A stream in a failed state drops all later output; clear it so
@@ -102,13 +65,18 @@ void closeOutput() {
     }
 }
 
-// Writes the one line that names the first failure, as one write.
+// Writes the one line that names the first failure. It is put together in
+// automatic storage, since memory may be what ran out, and handed over whole:
+// standard error has no buffer, so each piece would be a write of its own.
 void reportWriteError() {
-    Line line;
-    line.append("number-swap: write error on standard output: ");
-    line.append(std::strerror(firstWriteError));
-    line.append("\n");
-    line.writeTo(std::cerr);
+    const std::array<std::string_view, 3> parts{
+        "number-swap: write error on standard output: ", std::strerror(firstWriteError), "\n"};
+    std::array<char, 128> line{};
+    std::size_t size = 0;
+    for (const std::string_view part : parts) {
+        size += part.copy(line.data() + size, line.size() - size);
+    }
+    std::cerr.write(line.data(), static_cast<std::streamsize>(size));
 }
 
 } // namespace

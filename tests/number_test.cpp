@@ -26,11 +26,11 @@ std::string goodbye(std::int32_t value) {
     return "GOODBYE from the Number with val = " + std::to_string(value) + '\n';
 }
 
-// Stands in for standard output. It keeps what each flush handed on, one entry
-// per flush, so a line that was written but never flushed shows up missing,
-// and each run of characters it was handed, so a line handed over in pieces
-// shows up too. It can also fail its flushes the way a full disk or a closed
-// descriptor does.
+// Stands in for standard output or standard error. It keeps what each flush
+// handed on, one entry per flush, so a line that was written but never flushed
+// shows up missing; and each run of characters it was handed, so a line handed
+// to an unbuffered stream in pieces shows up too. It can also fail its flushes
+// the way a full disk or a closed descriptor does.
 class RecordingBuffer : public std::stringbuf {
 public:
     std::vector<std::string> flushed;
@@ -111,14 +111,12 @@ TEST_F(NumberTest, SwapWithItselfKeepsTheValue) {
     }
 }
 
-TEST_F(NumberTest, DestructorWritesOneFlushedGoodbyeLineInOnePiece) {
+TEST_F(NumberTest, DestructorWritesOneFlushedGoodbyeLine) {
     for (const std::int32_t value : {-5, 0, 2, kMin, kMax}) {
         SCOPED_TRACE(value);
         out().flushed.clear();
-        out().pieces.clear();
         { Number n{value}; }
         EXPECT_EQ(out().flushed, std::vector<std::string>{goodbye(value)});
-        EXPECT_EQ(out().pieces, std::vector<std::string>{goodbye(value)});
         EXPECT_EQ(out().str(), "") << "written but not flushed";
     }
 }
