@@ -59,7 +59,7 @@ fi
 
 rm -rf "$work" && mkdir -p "$work" && cp "$main" "$work/main.cpp" || exit 1
 # No fuzz: a patch whose context has changed must be refreshed and looked at.
-if ! out=$(patch -p1 --fuzz=0 --no-backup-if-mismatch --reject-file=- -d "$work" \
+if ! out=$(patch -p1 --forward --fuzz=0 --no-backup-if-mismatch --reject-file=- -d "$work" \
     <"$exercise.patch" 2>&1); then
     echo "$name.patch no longer applies to $main:"
     echo "$out"
