@@ -65,13 +65,16 @@ void closeOutput() {
     }
 }
 
+// Room for the error line: the C library's messages for errno are short.
+constexpr std::size_t kErrorLineCapacity = 128;
+
 // Writes the one line that names the first failure. It is put together in
 // automatic storage, since memory may be what ran out, and handed over whole:
 // standard error has no buffer, so each piece would be a write of its own.
 void reportWriteError() {
     const std::array<std::string_view, 3> parts{
         "number-swap: write error on standard output: ", std::strerror(firstWriteError), "\n"};
-    std::array<char, 128> line{};
+    std::array<char, kErrorLineCapacity> line{};
     std::size_t size = 0;
     for (const std::string_view part : parts) {
         size += part.copy(line.data() + size, line.size() - size);
