@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 the number-swap authors
 // SPDX-License-Identifier: MIT
 // number-swap: two Numbers exchange their values through an address, report
 // them, and say goodbye as they are destroyed.

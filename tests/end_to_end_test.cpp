@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 the number-swap authors
 // SPDX-License-Identifier: MIT
 // End-to-end tests: run the built number-swap as a shell or a script would,
 // with its standard streams set up in the ways that matter to it.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 the number-swap authors
 // SPDX-License-Identifier: MIT
 // Unit tests of Number, compiled from the program's own source.
 #define NUMBER_SWAP_NO_MAIN
