@@ -14,10 +14,10 @@ if ((EUID != 0)); then
 fi
 
 # The first mirror that the apt sources name for the suite $1, in the deb822
-# format or the one-line one.
+# format or the one-line one; either kind of file may be missing.
 debian_mirror() {
     {
-        cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk -v suite="$1" 'BEGIN { RS = "" }
+        { cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } | awk -v suite="$1" 'BEGIN { RS = "" }
             $0 ~ "(^|\n)Types:[^\n]*[[:space:]]deb([[:space:]]|$)" &&
             $0 ~ "(^|\n)Suites:([^\n]*[[:space:]])?" suite "([[:space:]]|$)" &&
             match($0, /(^|\n)URIs:[[:space:]]*[^[:space:]]+/) {
@@ -25,7 +25,7 @@ debian_mirror() {
                 sub(/.*URIs:[[:space:]]*/, "", uri)
                 print uri
             }'
-        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | awk -v suite="$1" '
+        { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } | awk -v suite="$1" '
             $1 == "deb" {
                 i = 2
                 if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
