@@ -16,8 +16,9 @@
 
 namespace {
 
-// errno of the first write to standard output that failed, or 0. A failed
-// line stops nothing, so the cause is kept here and reported once, at the end.
+// errno of the first write to standard output that failed (or of its close),
+// or 0. A failed line stops nothing, so the cause is kept here and reported
+// once, at the end.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the run's one state
 int firstWriteError = 0;
 
@@ -93,8 +94,9 @@ public:
 
     explicit Number(std::int32_t value) : val(value) {}
 
-    // A copy would be a second object with a second goodbye line: a Number
-    // is only ever handed over by address.
+    // No copying or moving: a new object made from A or B would be one more
+    // Number with one more goodbye line, and an assignment would overwrite a
+    // value unseen. A Number is only ever handed over by address.
     Number(const Number&) = delete;
     Number& operator=(const Number&) = delete;
     Number(Number&&) = delete;
@@ -116,7 +118,7 @@ public:
 #ifndef NUMBER_SWAP_NO_MAIN
 int main() {
     // A and B live in this inner scope so that their goodbye lines, written
-    // as the scope ends, come before the check of the output below.
+    // as the scope ends, come before standard output is closed and checked.
     {
         Number A{1};
         Number B{2};

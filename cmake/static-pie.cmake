@@ -8,7 +8,9 @@
 #
 # Sets:  the link options of the number-swap target;
 #        NUMBER_SWAP_LINK: "static-pie" or "dynamic";
-#        NUMBER_SWAP_PACKED_RELOCS: ON where the link packs relocations.
+#        NUMBER_SWAP_PACKED_RELOCS: ON where the link packs relocations;
+#        NUMBER_SWAP_LINK_NOTE: the status line that says what the link does
+#        without, or empty.
 # Needs: the number-swap target, number_swap_add_supported()
 #        (cmake/hardening.cmake), NUMBER_SWAP_STATIC, NUMBER_SWAP_SANITIZE,
 #        and CMAKE_CROSSCOMPILING_EMULATOR to run the probe for another
@@ -20,6 +22,7 @@ include(CMakePushCheckState)
 
 set(NUMBER_SWAP_LINK dynamic)
 set(NUMBER_SWAP_PACKED_RELOCS OFF)
+set(NUMBER_SWAP_LINK_NOTE "")
 if(NUMBER_SWAP_STATIC AND NOT NUMBER_SWAP_SANITIZE)
     # Read as text: it must hold no backslash, which the check would unescape.
     file(READ ${CMAKE_CURRENT_LIST_DIR}/probes/packed-relocs.cpp probe)
@@ -43,7 +46,8 @@ if(NUMBER_SWAP_STATIC AND NOT NUMBER_SWAP_SANITIZE)
     if(NUMBER_SWAP_HAVE_STATIC_PIE)
         set(NUMBER_SWAP_LINK static-pie)
     else()
-        message(STATUS "number-swap: the toolchain cannot link a static PIE; linking dynamically")
+        set(NUMBER_SWAP_LINK_NOTE
+            "number-swap: the toolchain cannot link a static PIE; linking dynamically")
     endif()
 endif()
 
@@ -56,14 +60,17 @@ if(NUMBER_SWAP_LINK STREQUAL "static-pie")
         set(NUMBER_SWAP_PACKED_RELOCS ON)
         target_link_options(number-swap PRIVATE LINKER:-z,pack-relative-relocs)
     elseif(NOT can_run_probe)
-        message(STATUS "number-swap: packed relative relocations not checked: cross-compiling "
-            "with no CMAKE_CROSSCOMPILING_EMULATOR; linking without them")
+        string(CONCAT NUMBER_SWAP_LINK_NOTE "number-swap: packed relative relocations not "
+            "checked: cross-compiling with no CMAKE_CROSSCOMPILING_EMULATOR; linking without them")
     else()
-        message(STATUS "number-swap: the linker leaves out packed relative relocations, or "
-            "the C library cannot apply them; linking without them")
+        string(CONCAT NUMBER_SWAP_LINK_NOTE "number-swap: the linker leaves out packed relative "
+            "relocations, or the C library cannot apply them; linking without them")
     endif()
 else()
     set_target_properties(number-swap PROPERTIES POSITION_INDEPENDENT_CODE ON)
     # Records only the shared libraries the program uses.
     number_swap_add_supported(number-swap PRIVATE link LINKER:--as-needed)
+endif()
+if(NUMBER_SWAP_LINK_NOTE)
+    message(STATUS "${NUMBER_SWAP_LINK_NOTE}")
 endif()

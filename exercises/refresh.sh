@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 status=0
 for patch in *.patch; do
     cp ../main.cpp "$work/main.cpp"
-    if ! patch -p1 --fuzz=3 --no-backup-if-mismatch --reject-file=- -s -d "$work" \
+    if ! patch -p1 --forward --fuzz=3 --no-backup-if-mismatch --reject-file=- -s -d "$work" \
         <"$patch"; then
         echo "$patch: does not apply; redo it by hand"
         status=1

@@ -14,10 +14,13 @@
 #   error ID TEXT  a compile error is expected; with compiler ID (CMake's
 #                  CMAKE_CXX_COMPILER_ID) its messages contain TEXT
 #   flags ...      more compiler flags for this exercise, after the project's
+#   sanitize       also the sanitizer flags of the sanitize build, which the
+#                  caller hands over in NUMBER_SWAP_SANITIZE_FLAGS (;-separated)
 #   env VAR=VALUE  set for the run
 #   status N       the run's exit status
 #   out TEXT       the next line of standard output (no out: none at all)
 #   err TEXT       standard error contains TEXT
+#   err-of ID TEXT with compiler ID, standard error contains TEXT
 set -uo pipefail
 
 exercise=$1 main=$2 work=$3 compiler_id=$4 cxx=$5
@@ -37,7 +40,7 @@ skip() {
 
 command -v patch >/dev/null || skip "no patch command"
 
-errors=() extra=() envs=() keys=() status=0 expected=''
+errors=() extra=() sanitize=() envs=() keys=() status=0 expected=''
 while IFS= read -r line; do
     key=${line%% *} value=${line#* }
     case $key in
@@ -51,6 +54,8 @@ while IFS= read -r line; do
     status) status=$value ;;
     out) expected+=$value$'\n' ;;
     err) keys+=("$value") ;;
+    err-of) [[ ${value%% *} == "$compiler_id" ]] && keys+=("${value#* }") ;;
+    sanitize) IFS=';' read -ra sanitize <<<"${NUMBER_SWAP_SANITIZE_FLAGS:?}" ;;
     *)
         echo "$name.outcome: unknown key: $key"
         exit 1
@@ -79,7 +84,7 @@ for list in "$@"; do
         [[ -n $flag ]] && compile+=("$flag")
     done
 done
-compile+=(${extra[@]+"${extra[@]}"} "$work/main.cpp" -o "$work/number-swap"
+compile+=(${extra[@]+"${extra[@]}"} ${sanitize[@]+"${sanitize[@]}"} "$work/main.cpp" -o "$work/number-swap"
     ${link[@]+"${link[@]/#LINKER:/-Wl,}"})
 echo "${compile[*]}"
 

@@ -59,6 +59,8 @@ $(cat "$work/closes")"
         "$exe" >"$work/out" 2>"$work/err" || status=$?
     err=$(cat "$work/err")
     ((status == 1)) || fail "with close(1) failing: status $status, expected 1; stderr: $err"
+    cmp -s "$work/out" "$expected" ||
+        fail "with close(1) failing, the four lines did not all come before the close"
     [[ $err == "${prefix}Input/output error" && $(wc -l <"$work/err") -eq 1 ]] ||
         fail "with close(1) failing, stderr is not the one error line: $err"
     echo "close(1), close number $n, failing with EIO: status 1, one error line"

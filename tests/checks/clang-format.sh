@@ -6,4 +6,4 @@ source "${BASH_SOURCE%/*}/lib.sh" "$@"
 need clang-format
 
 cd "$source_dir"
-clang-format --dry-run --Werror main.cpp tests/*.cpp cmake/probes/*.cpp
+clang-format --dry-run --Werror "${cxx_sources[@]}"

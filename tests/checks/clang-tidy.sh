@@ -7,4 +7,4 @@ source "${BASH_SOURCE%/*}/lib.sh" "$@"
 need clang-tidy
 
 cd "$source_dir"
-clang-tidy -p "$build_dir" --quiet main.cpp tests/*.cpp cmake/probes/*.cpp
+clang-tidy -p "$build_dir" --quiet "${cxx_sources[@]}"

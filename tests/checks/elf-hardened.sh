@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: MIT
 # The program is a PIE with full RELRO and a non-executable stack, linked as
 # configure decided: a static PIE has no interpreter, and packed relative
-# relocations exactly where the configure probe found that they work; a
-# dynamic link has an interpreter. Where NUMBER_SWAP_EXPECTED_LINK is set (the
+# relocations exactly where the link asked for them, while configure's status
+# line says so exactly where it did not; a dynamic link has an interpreter. Where NUMBER_SWAP_EXPECTED_LINK is set (the
 # test presets set it), configure must have decided that link.
 source "${BASH_SOURCE%/*}/lib.sh" "$@"
 need readelf
@@ -20,9 +20,15 @@ grep -q 'FLAGS_1.*PIE' <<<"$headers" || problems+=("not a PIE")
 grep 'GNU_STACK' <<<"$headers" | grep -qv 'RWE' || problems+=("an executable stack")
 if [[ $link == static-pie ]]; then
     ! grep -q 'INTERP' <<<"$headers" || problems+=("an interpreter: not static")
-    if grep -q '(RELR)' <<<"$headers"; then has_relr=ON; else has_relr=OFF; fi
-    [[ $has_relr == "$packed_relocs" ]] ||
-        problems+=("packed relative relocations $has_relr, but configure decided $packed_relocs")
+    if grep -q '(RELR)' <<<"$headers"; then packed=ON; else packed=OFF; fi
+    asked=OFF
+    [[ $link_options != *pack-relative-relocs* ]] || asked=ON
+    said=OFF
+    [[ $link_note != *'packed relative relocations'* ]] || said=ON
+    [[ $packed == "$asked" ]] ||
+        problems+=("packed relative relocations $packed, but the link asked for them: $asked")
+    [[ $said != "$asked" ]] ||
+        problems+=("configure's status line (\"$link_note\") and the link options disagree")
 else
     grep -q 'INTERP' <<<"$headers" || problems+=("no interpreter, though linked dynamically")
 fi

@@ -18,17 +18,25 @@ fail() {
     exit 1
 }
 
-# A check whose tools are missing is skipped (status 77), never passed; where
-# NUMBER_SWAP_STRICT_CHECKS=1, as in CI, a missing tool fails it instead.
+# A check that cannot run here is skipped (status 77), never passed; where
+# NUMBER_SWAP_STRICT_CHECKS=1, as in CI, it fails instead.
+skip() {
+    [[ ${NUMBER_SWAP_STRICT_CHECKS:-} != 1 ]] || fail "$1"
+    echo "skipped: $1"
+    exit 77
+}
+
+# Each tool must be installed.
 need() {
     local tool
     for tool; do
-        command -v "$tool" >/dev/null && continue
-        [[ ${NUMBER_SWAP_STRICT_CHECKS:-} != 1 ]] || fail "$tool is not installed"
-        echo "skipped: $tool is not installed"
-        exit 77
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
     done
 }
+
+# The C++ sources, for the checks of the sources themselves.
+# shellcheck disable=SC2034 # used by the checks that source this file
+cxx_sources=("$source_dir"/main.cpp "$source_dir"/tests/*.cpp "$source_dir"/cmake/probes/*.cpp)
 
 # Runs a program built for the target machine: through the emulator when it
 # is another architecture's.

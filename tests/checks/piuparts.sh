@@ -7,11 +7,7 @@
 # network, so CI runs it as a step of its own.
 source "${BASH_SOURCE%/*}/lib.sh" "$@"
 need piuparts debootstrap
-if ((EUID != 0)); then
-    [[ ${NUMBER_SWAP_STRICT_CHECKS:-} != 1 ]] || fail "piuparts needs root"
-    echo "skipped: piuparts needs root"
-    exit 77
-fi
+((EUID == 0)) || skip "piuparts needs root"
 
 # The first mirror that the apt sources name for the suite $1, in the deb822
 # format or the one-line one; either kind of file may be missing.

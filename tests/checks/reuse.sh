@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
-# Every file says who holds its copyright and under which license, as the
-# REUSE specification asks.
+# Every file says who holds its copyright and under which license, as REUSE
+# asks.
 source "${BASH_SOURCE%/*}/lib.sh" "$@"
 need reuse
 
