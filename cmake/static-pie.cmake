@@ -8,7 +8,6 @@
 #
 # Sets:  the link options of the number-swap target;
 #        NUMBER_SWAP_LINK: "static-pie" or "dynamic";
-#        NUMBER_SWAP_PACKED_RELOCS: ON where the link packs relocations;
 #        NUMBER_SWAP_LINK_NOTE: the status line that says what the link does
 #        without, or empty.
 # Needs: the number-swap target, number_swap_add_supported()
@@ -21,7 +20,6 @@ include(CheckCXXSourceRuns)
 include(CMakePushCheckState)
 
 set(NUMBER_SWAP_LINK dynamic)
-set(NUMBER_SWAP_PACKED_RELOCS OFF)
 set(NUMBER_SWAP_LINK_NOTE "")
 if(NUMBER_SWAP_STATIC AND NOT NUMBER_SWAP_SANITIZE)
     # Read as text: it must hold no backslash, which the check would unescape.
@@ -57,7 +55,6 @@ if(NUMBER_SWAP_LINK STREQUAL "static-pie")
     target_compile_options(number-swap PRIVATE -fPIE)
     target_link_options(number-swap PRIVATE -static-pie)
     if(NUMBER_SWAP_HAVE_PACKED_RELOCS)
-        set(NUMBER_SWAP_PACKED_RELOCS ON)
         target_link_options(number-swap PRIVATE LINKER:-z,pack-relative-relocs)
     elseif(NOT can_run_probe)
         string(CONCAT NUMBER_SWAP_LINK_NOTE "number-swap: packed relative relocations not "

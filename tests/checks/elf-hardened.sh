@@ -33,4 +33,4 @@ else
     grep -q 'INTERP' <<<"$headers" || problems+=("no interpreter, though linked dynamically")
 fi
 ((${#problems[@]} == 0)) || fail "$executable ($link):" "${problems[@]}" "$headers"
-echo "$executable: $link, PIE, full RELRO, non-executable stack, packed relocations $packed_relocs"
+echo "$executable: $link, PIE, full RELRO, non-executable stack, packed relocations ${packed:-OFF}"
