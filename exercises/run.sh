@@ -30,15 +30,11 @@ name=${exercise##*/}
 # Plain quotes and untranslated messages, whatever the caller's locale.
 export LC_ALL=C
 
-# Status 77 tells CTest the exercise was skipped; with
-# NUMBER_SWAP_STRICT_CHECKS=1 (as in CI) nothing may be skipped.
-skip() {
-    echo "$name: skipped: $1"
-    [[ ${NUMBER_SWAP_STRICT_CHECKS:-} != 1 ]] || exit 1
-    exit 77
-}
-
-command -v patch >/dev/null || skip "no patch command"
+# Status 77 tells CTest the exercise was skipped; in CI's strict mode nothing
+# may be skipped.
+# shellcheck source=../tests/lib.sh
+source "${BASH_SOURCE%/*}/../tests/lib.sh"
+need patch
 
 errors=() extra=() sanitize=() envs=() keys=() status=0 expected=''
 while IFS= read -r line; do

@@ -28,23 +28,13 @@ expected=$3
 [[ -x $exe ]] || { echo "$0: $exe: not an executable file" >&2; exit 2; }
 [[ -r $expected ]] || { echo "$0: $expected: cannot read" >&2; exit 2; }
 
-if ! command -v strace >/dev/null 2>&1; then
-    if [[ ${NUMBER_SWAP_STRICT_CHECKS:-} == 1 ]]; then
-        echo "$0: strace is not installed (NUMBER_SWAP_STRICT_CHECKS=1)" >&2
-        exit 1
-    fi
-    echo "skipped: strace is not installed"
-    exit 77
-fi
+# shellcheck source=lib.sh
+source "${BASH_SOURCE%/*}/lib.sh"
+need strace
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix='number-swap: write error on standard output: '
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 close_fails() {
     local n status=0 err

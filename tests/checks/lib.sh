@@ -3,36 +3,16 @@
 # shellcheck shell=bash
 # Sourced by each check of the built files as `source lib.sh "$@"`: the
 # check's first argument is the facts file that CMake wrote for this build,
-# any others are its own. Gives the facts, a scratch folder, and the two ways
-# a check ends early.
+# any others are its own. Gives the facts, a scratch folder, and fail, skip
+# and need (tests/lib.sh).
 set -euo pipefail
+# shellcheck source=../lib.sh
+source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# Ends the check as failed; the lines say why.
-fail() {
-    printf '%s\n' "$@" >&2
-    exit 1
-}
-
-# A check that cannot run here is skipped (status 77), never passed; where
-# NUMBER_SWAP_STRICT_CHECKS=1, as in CI, it fails instead.
-skip() {
-    [[ ${NUMBER_SWAP_STRICT_CHECKS:-} != 1 ]] || fail "$1"
-    echo "skipped: $1"
-    exit 77
-}
-
-# Each tool must be installed.
-need() {
-    local tool
-    for tool; do
-        command -v "$tool" >/dev/null || skip "$tool is not installed"
-    done
-}
 
 # The C++ sources, for the checks of the sources themselves.
 # shellcheck disable=SC2034 # used by the checks that source this file
