@@ -3,8 +3,6 @@
 // number-swap: two Numbers exchange their values through an address, report
 // them, and say goodbye as they are destroyed.
 
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -14,75 +12,23 @@
 #include <iostream>
 #include <string_view>
 
+// For closing standard output's descriptor, the one call outside standard C++.
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
-// errno of the first write to standard output that failed (or of its close),
-// or 0. A failed line stops nothing, so the cause is kept here and reported
-// once, at the end.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the run's one state
-int firstWriteError = 0;
+// The output helpers, defined after main.
 
-// Keeps the first cause; a failure that left errno unset counts as an I/O error.
-void noteWriteError(int error) {
-    if (firstWriteError == 0) {
-        firstWriteError = error != 0 ? error : EIO;
-    }
-}
+// Writes "<text><value>" and a newline to standard output, and flushes it.
+void writeLine(const char* text, std::int32_t value);
 
-// Standard output's buffer, in static storage, so that no output needs the
-// heap: the pieces of a line collect here until writeLine's flush hands the
-// whole line to the operating system as one write. Left to itself the C
-// library allocates a buffer at the first line and, when memory is short,
-// makes do with one byte, writing lines in pieces. setvbuf must come before
-// any output, hence a static object; it outlives the C++ runtime's last
-// flush at exit.
-struct OutputBuffer {
-    std::array<char, BUFSIZ> chars{};
-    OutputBuffer() { static_cast<void>(std::setvbuf(stdout, chars.data(), _IOFBF, chars.size())); }
-};
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the C library writes in it
-OutputBuffer outputBuffer;
-
-// Writes "<text><value>\n" and flushes it, so that every line reaches the
-// operating system as its own write the moment it is written.
-void writeLine(const char* text, std::int32_t value) {
-    errno = 0;
-    std::cout << text << value << '\n' << std::flush;
-    if (!std::cout) {
-        noteWriteError(errno);
-        // A stream in a failed state drops all later output; clear it so
-        // that the remaining lines are still attempted.
-        std::cout.clear();
-    }
-}
-
-// Closes the descriptor behind standard output, and counts a close that fails
-// as a failed write: a network file system may report only there that the
-// data never arrived. The descriptor, not the FILE: at exit the C++ runtime
-// still flushes std::cout and so stdout, which must then still exist; with
-// every line already flushed it finds nothing left to write.
-void closeOutput() {
-    if (::close(STDOUT_FILENO) != 0) {
-        noteWriteError(errno);
-    }
-}
-
-// Room for the error line: the C library's messages for errno are short.
-constexpr std::size_t kErrorLineCapacity = 128;
-
-// Writes the one line that names the first failure. It is put together in
-// automatic storage, since memory may be what ran out, and handed over whole:
-// standard error has no buffer, so each piece would be a write of its own.
-void reportWriteError() {
-    const std::array<std::string_view, 3> parts{
-        "number-swap: write error on standard output: ", std::strerror(firstWriteError), "\n"};
-    std::array<char, kErrorLineCapacity> line{};
-    std::size_t size = 0;
-    for (const std::string_view part : parts) {
-        size += part.copy(line.data() + size, line.size() - size);
-    }
-    std::cerr.write(line.data(), static_cast<std::streamsize>(size));
-}
+// Closes standard output and gives main's exit status: EXIT_SUCCESS if every
+// line got out, else EXIT_FAILURE after one line on standard error.
+int finishOutput();
 
 } // namespace
 
@@ -117,8 +63,8 @@ public:
 // The unit tests include this file for Number and bring their own main.
 #ifndef NUMBER_SWAP_NO_MAIN
 int main() {
-    // A and B live in this inner scope so that their goodbye lines, written
-    // as the scope ends, come before standard output is closed and checked.
+    // A and B live in this inner block so that their goodbye lines, written
+    // as the block ends, come before standard output is closed and checked.
     {
         Number A{1};
         Number B{2};
@@ -130,6 +76,102 @@ int main() {
         writeLine("The final value of B is ", B.val);
     } // Objects die in reverse order of creation: B says goodbye first, then A.
 
+    return finishOutput();
+}
+#endif
+
+// The output helpers. A failed write is never reported as success: a full
+// disk or a closed standard output stops nothing, but the run then ends with
+// one line on standard error and status 1. Lines go out whole, one write each,
+// even when memory is short.
+
+namespace {
+
+// errno of the first write to standard output that failed (or of its close),
+// or 0. A failed line stops nothing, so the cause is kept here and reported
+// once, at the end.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the run's one state
+int firstWriteError = 0;
+
+// Keeps the first cause; a failure that left errno unset counts as an I/O error.
+void noteWriteError(int error) {
+    if (firstWriteError == 0) {
+        firstWriteError = error != 0 ? error : EIO;
+    }
+}
+
+// Room for any line (the longest, a goodbye with -2147483648, is 47 bytes)
+// in as little memory as works: glibc writes straight through a buffer of
+// under 128 bytes, a line in pieces, and one of BUFSIZ costs page faults at
+// every start for room that no line uses.
+constexpr std::size_t kLineCapacity = 128;
+
+// Standard output's buffer, in static storage, so that no output needs the
+// heap: the pieces of a line collect here until writeLine's flush hands the
+// whole line to the operating system as one write. Left to itself the C
+// library allocates a buffer at the first line and, when memory is short,
+// makes do with one byte, writing lines in pieces. setvbuf must come before
+// any output, hence a static object; it outlives the C++ runtime's last
+// flush at exit.
+struct OutputBuffer {
+    std::array<char, kLineCapacity> chars{};
+    OutputBuffer() { static_cast<void>(std::setvbuf(stdout, chars.data(), _IOFBF, chars.size())); }
+};
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the C library writes in it
+OutputBuffer outputBuffer;
+
+// Flushes at once, so that every line reaches the operating system as its
+// own write the moment it is written.
+void writeLine(const char* text, std::int32_t value) {
+    errno = 0;
+    std::cout << text << value << '\n' << std::flush;
+    if (!std::cout) {
+        noteWriteError(errno);
+        // A stream in a failed state drops all later output; clear it so
+        // that the remaining lines are still attempted.
+        std::cout.clear();
+    }
+}
+
+// The one call that differs between systems: Windows' C runtime names its
+// POSIX-like functions with a leading underscore.
+int closeStdoutDescriptor() {
+#ifdef _WIN32
+    return ::_close(::_fileno(stdout));
+#else
+    return ::close(STDOUT_FILENO);
+#endif
+}
+
+// Closes the descriptor behind standard output, and counts a close that fails
+// as a failed write: a network file system may report only there that the
+// data never arrived. The descriptor, not the FILE: at exit the C++ runtime
+// still flushes std::cout and so stdout, which must then still exist; with
+// every line already flushed it finds nothing left to write.
+void closeOutput() {
+    if (closeStdoutDescriptor() != 0) {
+        noteWriteError(errno);
+    }
+}
+
+// Room for the error line: the C library's messages for errno are short.
+constexpr std::size_t kErrorLineCapacity = 128;
+
+// Writes the one line that names the first failure. It is put together in
+// automatic storage, since memory may be what ran out, and handed over whole:
+// standard error has no buffer, so each piece would be a write of its own.
+void reportWriteError() {
+    const std::array<std::string_view, 3> parts{
+        "number-swap: write error on standard output: ", std::strerror(firstWriteError), "\n"};
+    std::array<char, kErrorLineCapacity> line{};
+    std::size_t size = 0;
+    for (const std::string_view part : parts) {
+        size += part.copy(line.data() + size, line.size() - size);
+    }
+    std::cerr.write(line.data(), static_cast<std::streamsize>(size));
+}
+
+int finishOutput() {
     closeOutput();
     if (firstWriteError != 0) {
         reportWriteError();
@@ -137,4 +179,5 @@ int main() {
     }
     return EXIT_SUCCESS;
 }
-#endif
+
+} // namespace

@@ -28,6 +28,7 @@ function(number_swap_add_supported target scope kind)
     foreach(flag IN LISTS ARGN)
         string(MAKE_C_IDENTIFIER "NUMBER_SWAP_HAVE_${flag}" have)
         cmake_push_check_state(RESET)
+        set(CMAKE_REQUIRED_QUIET ON)
         if(kind STREQUAL "compile")
             list(JOIN taken " " CMAKE_REQUIRED_FLAGS)
             string(APPEND CMAKE_REQUIRED_FLAGS " -Werror")
@@ -41,6 +42,11 @@ function(number_swap_add_supported target scope kind)
         endif()
     endforeach()
     cmake_language(CALL target_${kind}_options ${target} ${scope} ${taken})
+    # One line for all the flags, not a pair of lines for each check.
+    list(LENGTH ARGN tried)
+    list(LENGTH taken count)
+    list(JOIN taken " " shown)
+    message(STATUS "number-swap: ${kind} flags, ${count} of ${tried} taken: ${shown}")
 endfunction()
 
 # Hardening as the distributions build with it (Debian's hardening=+all, the
@@ -61,6 +67,7 @@ target_compile_definitions(number_swap_options INTERFACE _GLIBCXX_ASSERTIONS)
 # Level 3 needs a compiler that knows object sizes at run time (g++ 12 and
 # newer, clang++); elsewhere the C library warns and uses level 2.
 cmake_push_check_state(RESET)
+set(CMAKE_REQUIRED_QUIET ON)
 set(CMAKE_REQUIRED_FLAGS "-O2 -Werror -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3")
 check_cxx_source_compiles("#include <cstdio>\nint main() { std::puts(\"\"); }"
     NUMBER_SWAP_HAVE_FORTIFY_SOURCE_3)
@@ -70,5 +77,6 @@ if(NUMBER_SWAP_HAVE_FORTIFY_SOURCE_3)
 else()
     set(fortify_level 2)
 endif()
+message(STATUS "number-swap: _FORTIFY_SOURCE=${fortify_level} in optimised builds")
 target_compile_options(number_swap_options INTERFACE
     "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${fortify_level}>")
