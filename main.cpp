@@ -3,6 +3,9 @@
 // number-swap: two Numbers exchange their values through an address, report
 // them, and say goodbye as they are destroyed.
 
+// Visual C++ calls std::strerror unsafe (C4996): one thread here, its text copied at once.
+#define _CRT_SECURE_NO_WARNINGS // NOLINT(bugprone-reserved-identifier): the C runtime's switch
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
