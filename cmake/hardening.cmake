@@ -7,35 +7,48 @@
 #        toolchain takes them.
 # Needs: NUMBER_SWAP_WERROR (option).
 
-include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
-include(CheckLinkerFlag)
 include(CMakePushCheckState)
 
 add_library(number_swap_options INTERFACE)
-target_compile_options(number_swap_options INTERFACE -Wall -Wextra -Wpedantic
-    $<$<BOOL:${NUMBER_SWAP_WERROR}>:-Werror>)
+if(MSVC)
+    # Visual C++'s own warnings, and its strict conformance mode. Not built
+    # here: CI has no Visual C++, so its flags are kept to these few.
+    target_compile_options(number_swap_options INTERFACE /W4 /permissive-
+        $<$<BOOL:${NUMBER_SWAP_WERROR}>:/WX>)
+else()
+    target_compile_options(number_swap_options INTERFACE -Wall -Wextra -Wpedantic
+        $<$<BOOL:${NUMBER_SWAP_WERROR}>:-Werror>)
+endif()
 
 # Adds each flag to TARGET's compile or link options (KIND: compile or link)
 # where this toolchain takes it, so an older compiler or linker still builds
 # with what it has. Each flag is tried together with those taken before it
-# (g++ ignores -Werror=format-security without -Wformat), and a flag that the
-# compiler or linker only warns about counts as refused: clang++ takes another
-# architecture's flags with a warning, which -Werror would then turn into a
-# broken build, and some linkers ignore options they do not know.
+# (g++ ignores -Werror=format-security without -Wformat), on a program that
+# is compiled and linked as number-swap is (cmake/probes/flags.cpp): a stack
+# protector whose guard the C library lacks (MinGW-w64 before version 11)
+# compiles, and only the link refuses it. A flag that the compiler or linker
+# only warns about counts as refused: clang++ takes another architecture's
+# flags with a warning, which -Werror would then turn into a broken build,
+# and some linkers ignore options they do not know. For g++ and clang++ and
+# the GNU-style linkers.
 function(number_swap_add_supported target scope kind)
+    # Read as text: it must hold no backslash, which the check would unescape.
+    file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/probes/flags.cpp probe)
     set(taken)
     foreach(flag IN LISTS ARGN)
         string(MAKE_C_IDENTIFIER "NUMBER_SWAP_HAVE_${flag}" have)
         cmake_push_check_state(RESET)
         set(CMAKE_REQUIRED_QUIET ON)
         if(kind STREQUAL "compile")
-            list(JOIN taken " " CMAKE_REQUIRED_FLAGS)
-            string(APPEND CMAKE_REQUIRED_FLAGS " -Werror")
-            check_cxx_compiler_flag(${flag} ${have})
+            # On the compile line alone, as target_compile_options puts them:
+            # CMAKE_REQUIRED_FLAGS would reach the link too, where g++ adds
+            # what the flag needs (-lssp) and the real link does not.
+            set(CMAKE_REQUIRED_DEFINITIONS ${taken} -Werror ${flag})
         else()
-            check_linker_flag(CXX "LINKER:--fatal-warnings;${taken};${flag}" ${have})
+            set(CMAKE_REQUIRED_LINK_OPTIONS LINKER:--fatal-warnings ${taken} ${flag})
         endif()
+        check_cxx_source_compiles("${probe}" ${have})
         cmake_pop_check_state()
         if(${have})
             list(APPEND taken ${flag})
@@ -49,6 +62,13 @@ function(number_swap_add_supported target scope kind)
     message(STATUS "number-swap: ${kind} flags, ${count} of ${tried} taken: ${shown}")
 endfunction()
 
+# Visual C++ protects the stack (/GS) and links for address-space
+# randomisation and data execution prevention (/DYNAMICBASE, /NXCOMPAT) by
+# default; the flags below are those of g++ and clang++.
+if(MSVC)
+    return()
+endif()
+
 # Hardening as the distributions build with it (Debian's hardening=+all, the
 # OpenSSF compiler options guide), and the warnings that guide asks for.
 # Control-flow protection has one flag per architecture: -fcf-protection on
@@ -59,7 +79,8 @@ number_swap_add_supported(number_swap_options INTERFACE compile -fstack-protecto
     -Wformat=2 -Werror=format-security -Wconversion -Wimplicit-fallthrough)
 number_swap_add_supported(number_swap_options INTERFACE link LINKER:-z,relro LINKER:-z,now
     LINKER:-z,noexecstack LINKER:-z,nodlopen)
-# Bounds checks in the standard library's containers and strings.
+# Bounds checks in libstdc++'s containers and strings (libc++ has a switch of
+# its own, not set here).
 target_compile_definitions(number_swap_options INTERFACE _GLIBCXX_ASSERTIONS)
 
 # The C library's checked functions work from what the optimiser knows, and
@@ -69,8 +90,8 @@ target_compile_definitions(number_swap_options INTERFACE _GLIBCXX_ASSERTIONS)
 cmake_push_check_state(RESET)
 set(CMAKE_REQUIRED_QUIET ON)
 set(CMAKE_REQUIRED_FLAGS "-O2 -Werror -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3")
-check_cxx_source_compiles("#include <cstdio>\nint main() { std::puts(\"\"); }"
-    NUMBER_SWAP_HAVE_FORTIFY_SOURCE_3)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/probes/flags.cpp probe)
+check_cxx_source_compiles("${probe}" NUMBER_SWAP_HAVE_FORTIFY_SOURCE_3)
 cmake_pop_check_state()
 if(NUMBER_SWAP_HAVE_FORTIFY_SOURCE_3)
     set(fortify_level 3)
