@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
-# Whether number-swap links as a static PIE, and with packed relocations.
+# Whether number-swap links as a static PIE, and with packed relocations: on
+# ELF systems (Linux) only.
 #
 # Nearly all of a run is process start-up; a static PIE skips loading and
 # relocating the C++ runtime and keeps address-space randomisation. The
@@ -21,7 +22,13 @@ include(CMakePushCheckState)
 
 set(NUMBER_SWAP_LINK dynamic)
 set(NUMBER_SWAP_LINK_NOTE "")
-if(NUMBER_SWAP_STATIC AND NOT NUMBER_SWAP_SANITIZE)
+if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+    # Windows and macOS load their system libraries dynamically always; what
+    # else is linked in is the toolchain's choice (the MinGW toolchain file's
+    # -static).
+    set(NUMBER_SWAP_LINK_NOTE
+        "number-swap: a static PIE is for ELF systems only; linking as the toolchain does")
+elseif(NUMBER_SWAP_STATIC AND NOT NUMBER_SWAP_SANITIZE)
     # Read as text: it must hold no backslash, which the check would unescape.
     file(READ ${CMAKE_CURRENT_LIST_DIR}/probes/packed-relocs.cpp probe)
     cmake_push_check_state(RESET)
@@ -66,8 +73,10 @@ if(NUMBER_SWAP_LINK STREQUAL "static-pie")
     endif()
 else()
     set_target_properties(number-swap PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    # Records only the shared libraries the program uses.
-    number_swap_add_supported(number-swap PRIVATE link LINKER:--as-needed)
+    # Records only the shared libraries the program uses (ELF's DT_NEEDED).
+    if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+        number_swap_add_supported(number-swap PRIVATE link LINKER:--as-needed)
+    endif()
 endif()
 if(NUMBER_SWAP_LINK_NOTE)
     message(STATUS "${NUMBER_SWAP_LINK_NOTE}")
