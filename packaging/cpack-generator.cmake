@@ -17,3 +17,11 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0
         "a whole number of seconds since 1970: set it to one, such as the last commit's "
         "time (git log -1 --format=%ct), or unset it")
 endif()
+
+# Both packages hold the manual page and the changelog compressed, as Debian
+# Policy asks, and the tarball is itself compressed: unlike the build, the
+# packages need gzip.
+if(NOT CPACK_NUMBER_SWAP_GZIP)
+    message(FATAL_ERROR "number-swap: the packages need gzip, which configure did not find: "
+        "install it and configure again")
+endif()

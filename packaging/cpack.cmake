@@ -7,8 +7,9 @@
 #
 # Sets:  the CPack settings, and NUMBER_SWAP_DEB_FILE and NUMBER_SWAP_TARBALL,
 #        the file names of the two packages.
-# Needs: NUMBER_SWAP_LINK (cmake/static-pie.cmake), the install rules
-#        (cmake/install.cmake), and for the Debian package dpkg-architecture.
+# Needs: NUMBER_SWAP_LINK (cmake/static-pie.cmake), the install rules and
+#        GZIP_EXECUTABLE (cmake/install.cmake), and for the Debian package
+#        dpkg-architecture.
 
 if(NOT DEFINED NUMBER_SWAP_LINK)
     message(FATAL_ERROR
@@ -65,7 +66,7 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generator.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-staging.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-tarball.cmake)
 find_program(TAR_EXECUTABLE tar REQUIRED)
-find_program(GZIP_EXECUTABLE gzip REQUIRED)
+# Found by cmake/install.cmake; the build does without it, the packages not.
 set(CPACK_NUMBER_SWAP_TAR ${TAR_EXECUTABLE})
 set(CPACK_NUMBER_SWAP_GZIP ${GZIP_EXECUTABLE})
 

@@ -11,7 +11,7 @@ prefix=$work/prefix
 sections=$(readelf -SW "$prefix/bin/number-swap")
 ! grep -q '\.symtab' <<<"$sections" ||
     fail "the stripped install's bin/number-swap still has a symbol table"
-[[ -f $prefix/share/man/man1/number-swap.1.gz ]] ||
-    fail "the install lacks share/man/man1/number-swap.1.gz:" "$(find "$prefix")"
+[[ -f $prefix/share/man/man1/$manual_page ]] ||
+    fail "the install lacks share/man/man1/$manual_page:" "$(find "$prefix")"
 prints_the_lines "$prefix/bin/number-swap"
 echo "stripped bin/number-swap and its manual page"
