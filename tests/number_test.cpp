@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -22,6 +27,33 @@ namespace {
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+// Standard output's descriptor, set aside and put back around a close, with
+// each C runtime's own calls: Windows' names them with an underscore, and its
+// _dup2 returns 0 on success where POSIX's dup2 returns the descriptor.
+#ifdef _WIN32
+constexpr int kStdout = 1; // _fileno(stdout)
+int duplicate(int fd) {
+    return ::_dup(fd);
+}
+bool duplicateOnto(int fd, int onto) {
+    return ::_dup2(fd, onto) == 0;
+}
+void closeDescriptor(int fd) {
+    ::_close(fd);
+}
+#else
+constexpr int kStdout = STDOUT_FILENO;
+int duplicate(int fd) {
+    return ::dup(fd);
+}
+bool duplicateOnto(int fd, int onto) {
+    return ::dup2(fd, onto) == onto;
+}
+void closeDescriptor(int fd) {
+    ::close(fd);
+}
+#endif
 
 std::string goodbye(std::int32_t value) {
     return "GOODBYE from the Number with val = " + std::to_string(value) + '\n';
@@ -168,16 +200,16 @@ TEST_F(NumberTest, FailedCloseCountsAsAFailedWriteUnlessOneCameFirst) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         // The test runner's own standard output is set aside and put back.
-        const int saved = ::dup(STDOUT_FILENO);
+        const int saved = duplicate(kStdout);
         ASSERT_GE(saved, 0);
         if (row.alreadyClosed) {
-            ::close(STDOUT_FILENO);
+            closeDescriptor(kStdout);
         }
         firstWriteError = row.before;
         closeOutput();
         const int got = firstWriteError;
-        ASSERT_EQ(::dup2(saved, STDOUT_FILENO), STDOUT_FILENO);
-        ::close(saved);
+        ASSERT_TRUE(duplicateOnto(saved, kStdout)) << std::strerror(errno);
+        closeDescriptor(saved);
         EXPECT_EQ(got, row.want);
     }
 }

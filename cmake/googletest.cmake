@@ -1,0 +1,56 @@
+# SPDX-FileCopyrightText: 2026 the number-swap authors
+# SPDX-License-Identifier: MIT
+# GoogleTest for the tests: the system's, where a test links with it; else
+# built here, with this build's compiler and flags, from Debian's googletest
+# source package; never downloaded. A cross build for Windows finds none for
+# its target, and Debian's own is built against libstdc++, which a build with
+# clang++ -stdlib=libc++ cannot link.
+#
+# Sets:  NUMBER_SWAP_GTEST_MAIN, the target the tests link: the system's
+#        GTest::gtest_main, or gtest_main built here (the name of the other
+#        stays taken by the system's, found but unusable); one status line
+#        naming the GoogleTest used.
+# Needs: for the build from source, a C compiler too: GoogleTest's project
+#        enables C.
+
+include(CheckCXXSourceCompiles)
+include(CMakePushCheckState)
+
+set(googletest_source /usr/src/googletest)
+find_package(GTest QUIET)
+if(GTest_FOUND)
+    cmake_push_check_state(RESET)
+    set(CMAKE_REQUIRED_QUIET ON)
+    set(CMAKE_REQUIRED_LIBRARIES GTest::gtest_main)
+    check_cxx_source_compiles("#include <gtest/gtest.h>
+TEST(GoogleTest, Links) { EXPECT_EQ(1, 1); }" NUMBER_SWAP_SYSTEM_GTEST_LINKS)
+    cmake_pop_check_state()
+endif()
+
+if(NUMBER_SWAP_SYSTEM_GTEST_LINKS)
+    set(NUMBER_SWAP_GTEST_MAIN GTest::gtest_main)
+    message(STATUS "number-swap: GoogleTest ${GTest_VERSION}, the system's")
+elseif(EXISTS ${googletest_source}/CMakeLists.txt)
+    if(GTest_FOUND)
+        set(why "the system's does not link with this build (another C++ library)")
+    else()
+        set(why "none found for this build's target")
+    endif()
+    message(STATUS "number-swap: GoogleTest built from ${googletest_source}: ${why}")
+    # GoogleTest alone, built only as the tests need it: without GoogleMock,
+    # its install rules and the Python that its own tests use; its checks for
+    # threads quietly.
+    set(BUILD_GMOCK OFF)
+    set(INSTALL_GTEST OFF)
+    set(CMAKE_DISABLE_FIND_PACKAGE_Python ON)
+    cmake_push_check_state(RESET)
+    set(CMAKE_REQUIRED_QUIET ON)
+    add_subdirectory(${googletest_source} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    cmake_pop_check_state()
+    set(NUMBER_SWAP_GTEST_MAIN gtest_main)
+else()
+    message(FATAL_ERROR
+        "GoogleTest was not found. Install it (Debian/Ubuntu package: libgtest-dev; for "
+        "a cross build or -stdlib=libc++, the source package googletest) or configure with "
+        "-DBUILD_TESTING=OFF to build the program alone.")
+endif()
