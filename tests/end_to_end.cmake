@@ -87,7 +87,7 @@ foreach(stream IN LISTS streams)
     endif()
     if(NOT got STREQUAL want)
         file(READ "${${stream}}" text)
-        string(APPEND problems "${name}, as text without carriage returns:\n${text}"
+        string(APPEND problems "${name}, as text without carriage returns:\n${text}\n"
             "its bytes:\n${got}\nexpected:\n${want}\n")
     endif()
 endforeach()
