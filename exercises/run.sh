@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
-# Checks one exercise: applies EXERCISE.patch to a copy of main.cpp, builds it
-# as the project builds main.cpp, and compares what happens with
-# EXERCISE.outcome. Exit 0 if it matches, 1 if not, 77 if this machine cannot
+# Checks one exercise: applies PATCH to a copy of main.cpp, builds it as the
+# project builds main.cpp, and compares what happens with OUTCOME. Exit 0 if it matches, 1 if not, 77 if this machine cannot
 # tell (no patch tool, no key words for this compiler, no sanitizer runtime).
 #
-# usage: run.sh EXERCISE MAIN_CPP WORK_DIR COMPILER_ID CXX LINK_OPTIONS COMPILE_OPTIONS...
+# usage: run.sh OUTCOME PATCH MAIN_CPP WORK_DIR COMPILER_ID CXX LINK_OPTIONS COMPILE_OPTIONS...
 # Each options argument is a ;-separated list, as CMake passes one; the
 # caller hands over the project's own, read from its targets.
 #
@@ -23,10 +22,10 @@
 #   err-of ID TEXT with compiler ID, standard error contains TEXT
 set -uo pipefail
 
-exercise=$1 main=$2 work=$3 compiler_id=$4 cxx=$5
-IFS=';' read -ra link <<<"$6"
-shift 6
-name=${exercise##*/}
+outcome=$1 patch_file=$2 main=$3 work=$4 compiler_id=$5 cxx=$6
+IFS=';' read -ra link <<<"$7"
+shift 7
+name=${outcome##*/} name=${name%.outcome}
 # Plain quotes and untranslated messages, whatever the caller's locale.
 export LC_ALL=C
 
@@ -53,11 +52,11 @@ while IFS= read -r line; do
     err-of) [[ ${value%% *} == "$compiler_id" ]] && keys+=("${value#* }") ;;
     sanitize) IFS=';' read -ra sanitize <<<"${NUMBER_SWAP_SANITIZE_FLAGS:?}" ;;
     *)
-        echo "$name.outcome: unknown key: $key"
+        echo "$outcome: unknown key: $key"
         exit 1
         ;;
     esac
-done <"$exercise.outcome"
+done <"$outcome"
 if [[ -n ${compile_error:-} && ${#errors[@]} -eq 0 ]]; then
     skip "the outcome names no compile error of $compiler_id"
 fi
@@ -65,8 +64,8 @@ fi
 rm -rf "$work" && mkdir -p "$work" && cp "$main" "$work/main.cpp" || exit 1
 # No fuzz: a patch whose context has changed must be refreshed and looked at.
 if ! out=$(patch -p1 --forward --fuzz=0 --no-backup-if-mismatch --reject-file=- -d "$work" \
-    <"$exercise.patch" 2>&1); then
-    echo "$name.patch no longer applies to $main:"
+    <"$patch_file" 2>&1); then
+    echo "${patch_file##*/} no longer applies to $main:"
     echo "$out"
     echo "Refresh it with exercises/refresh.sh (see exercises/README.md)."
     exit 1
