@@ -31,7 +31,7 @@ void writeLine(const char* text, std::int32_t value);
 
 // Closes standard output and gives main's exit status: EXIT_SUCCESS if every
 // line got out, else EXIT_FAILURE after one line on standard error.
-[[maybe_unused]] int finishOutput();
+int finishOutput();
 
 } // namespace
 

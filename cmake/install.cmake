@@ -3,11 +3,12 @@
 # What `cmake --install` puts in place: the program, its manual page (not on
 # Windows, which has no man), and its copyright file and changelog.
 #
-# Sets:  the install rules; number-swap.1, the version filled in; with gzip,
-#        the target number-swap-docs, which compresses the docs;
+# Sets:  the install rules; number-swap.1, the version and the date filled in;
+#        with gzip, the target number-swap-docs, which compresses the docs;
 #        NUMBER_SWAP_MANUAL_PAGE, the manual page's installed file name, or
 #        empty where none is installed.
-# Needs: the number-swap target, GNUInstallDirs.
+# Needs: the number-swap target, GNUInstallDirs, NUMBER_SWAP_DATE
+#        (cmake/changelog.cmake).
 
 # The manual page and the changelog ship compressed, as distributions keep
 # them; -n leaves out the name and time, so the bytes depend on the text alone.

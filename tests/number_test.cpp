@@ -15,6 +15,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -183,34 +184,60 @@ TEST_F(NumberTest, FailedWriteWithoutErrnoCountsAsAnIoError) {
     EXPECT_EQ(firstWriteError, EIO);
 }
 
+// What finishOutput leaves: the status, the cause kept, and standard error.
+struct Finish {
+    int status = -1;
+    int cause = 0;
+    std::vector<std::string> errorLines;
+};
+
+// Runs finishOutput with firstWriteError at BEFORE and, if ALREADYCLOSED,
+// descriptor 1 closed first so that the close fails. The test runner's own
+// standard output is set aside and put back.
+Finish finishWith(int before, bool alreadyClosed) {
+    Finish result;
+    const int saved = duplicate(kStdout);
+    if (saved < 0) {
+        ADD_FAILURE() << "dup: " << std::strerror(errno);
+        return result;
+    }
+    if (alreadyClosed) {
+        closeDescriptor(kStdout);
+    }
+    RecordingBuffer err;
+    std::streambuf* savedErr = std::cerr.rdbuf(&err);
+    firstWriteError = before;
+    result.status = finishOutput();
+    std::cerr.rdbuf(savedErr);
+    result.cause = firstWriteError;
+    result.errorLines = err.flushed;
+    EXPECT_TRUE(duplicateOnto(saved, kStdout)) << "dup2: " << std::strerror(errno);
+    closeDescriptor(saved);
+    return result;
+}
+
 // Closing standard output is the last chance to learn that the output was
-// lost; a cause found earlier is the one kept.
+// lost; a cause found earlier is the one kept, and the status says so.
 TEST_F(NumberTest, FailedCloseCountsAsAFailedWriteUnlessOneCameFirst) {
     struct Case {
         const char* name;
         int before;         // firstWriteError before the close
         bool alreadyClosed; // descriptor 1 closed before, so the close fails
         int want;
+        int wantStatus;
+        std::size_t wantErrorLines;
     };
     const std::array cases{
-        Case{"close succeeds", 0, false, 0},
-        Case{"close fails", 0, true, EBADF},
-        Case{"an earlier cause is kept", ENOSPC, true, ENOSPC},
+        Case{"close succeeds", 0, false, 0, EXIT_SUCCESS, 0},
+        Case{"close fails", 0, true, EBADF, EXIT_FAILURE, 1},
+        Case{"an earlier cause is kept", ENOSPC, true, ENOSPC, EXIT_FAILURE, 1},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        // The test runner's own standard output is set aside and put back.
-        const int saved = duplicate(kStdout);
-        ASSERT_GE(saved, 0);
-        if (row.alreadyClosed) {
-            closeDescriptor(kStdout);
-        }
-        firstWriteError = row.before;
-        closeOutput();
-        const int got = firstWriteError;
-        ASSERT_TRUE(duplicateOnto(saved, kStdout)) << std::strerror(errno);
-        closeDescriptor(saved);
-        EXPECT_EQ(got, row.want);
+        const Finish got = finishWith(row.before, row.alreadyClosed);
+        EXPECT_EQ(got.cause, row.want);
+        EXPECT_EQ(got.status, row.wantStatus);
+        EXPECT_EQ(got.errorLines.size(), row.wantErrorLines);
     }
 }
 

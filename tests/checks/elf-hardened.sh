@@ -4,12 +4,13 @@
 # The program is a PIE with full RELRO and a non-executable stack, linked as
 # configure decided: a static PIE has no interpreter, and packed relative
 # relocations exactly where the link asked for them, while configure's status
-# line says so exactly where it did not; a dynamic link has an interpreter. Where NUMBER_SWAP_EXPECTED_LINK is set (the
-# test presets set it), configure must have decided that link.
+# line says so exactly where it did not; a dynamic link has an interpreter.
+# Where the configuration expects a link (NUMBER_SWAP_EXPECTED_LINK, as the
+# presets set it), configure must have decided that one.
 source "${BASH_SOURCE%/*}/lib.sh" "$@"
 need readelf
 
-expected=${NUMBER_SWAP_EXPECTED_LINK:-$link}
+expected=${expected_link:-$link}
 [[ $link == "$expected" ]] || fail "$executable is linked $link, but this configuration links $expected"
 
 headers=$(readelf -lW -dW "$executable")
