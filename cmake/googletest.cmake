@@ -4,7 +4,7 @@
 # built here, with this build's compiler and flags, from Debian's googletest
 # source package; never downloaded. A cross build for Windows finds none for
 # its target, and Debian's own is built against libstdc++, which a build with
-# clang++ -stdlib=libc++ cannot link.
+# clang++ -stdlib=libc++ cannot link: a test program linked with it tells.
 #
 # Sets:  NUMBER_SWAP_GTEST_MAIN, the target the tests link: the system's
 #        GTest::gtest_main, or gtest_main built here (the name of the other
@@ -32,7 +32,7 @@ if(NUMBER_SWAP_SYSTEM_GTEST_LINKS)
     message(STATUS "number-swap: GoogleTest ${GTest_VERSION}, the system's")
 elseif(EXISTS ${googletest_source}/CMakeLists.txt)
     if(GTest_FOUND)
-        set(why "the system's does not link with this build (another C++ library)")
+        set(why "the system's does not link with this build's compiler and flags")
     else()
         set(why "none found for this build's target")
     endif()
