@@ -3,9 +3,13 @@
 // number-swap: two Numbers exchange their values through an address, report
 // them, and say goodbye as they are destroyed.
 
-// Visual C++ calls std::strerror unsafe (C4996): one thread here, its text copied at once.
-#define _CRT_SECURE_NO_WARNINGS // NOLINT(bugprone-reserved-identifier): the C runtime's switch
-
+// For closing standard output's descriptor, the one call outside standard C++.
+#ifdef _WIN32
+#define _CRT_SECURE_NO_WARNINGS // else Visual C++ warns that std::strerror is unsafe (C4996)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -14,13 +18,6 @@
 #include <cstring>
 #include <iostream>
 #include <string_view>
-
-// For closing standard output's descriptor, the one call outside standard C++.
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
