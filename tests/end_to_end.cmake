@@ -9,24 +9,17 @@
 # Windows' C runtime writes in text mode, each newline as CR LF; with
 # NEWLINE=CRLF the lines are expected so.
 #
-# usage: cmake -DCASE=ToFile|DiskFull|Closed -DEXPECTED=EXPECTED_OUTPUT
-#            -DNEWLINE=LF|CRLF [-DSH=SH] -P end_to_end.cmake -- [EMULATOR...] EXECUTABLE
+# usage: cmake -DCASE=ToFile|DiskFull|Closed "-DRUN=[EMULATOR...;]EXECUTABLE"
+#            -DEXPECTED=EXPECTED_OUTPUT -DNEWLINE=LF|CRLF [-DSH=SH] -P end_to_end.cmake
+# RUN is a list, as CMake passes one. (Arguments after the script's name
+# are no place for it: cmake would take an emulator's options, such as
+# qemu's -L, for its own.)
 cmake_minimum_required(VERSION 3.20)
 
-# The command: every argument after --.
-set(command)
-set(seen_separator OFF)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-    if(seen_separator)
-        list(APPEND command "${CMAKE_ARGV${i}}")
-    elseif(CMAKE_ARGV${i} STREQUAL "--")
-        set(seen_separator ON)
-    endif()
-endforeach()
-if(NOT command OR NOT EXISTS "${EXPECTED}" OR NOT NEWLINE MATCHES "^(LF|CRLF)$")
-    message(FATAL_ERROR "usage: cmake -DCASE=ToFile|DiskFull|Closed -DEXPECTED=FILE "
-        "-DNEWLINE=LF|CRLF [-DSH=SH] -P end_to_end.cmake -- [EMULATOR...] EXECUTABLE")
+if(NOT RUN OR NOT EXISTS "${EXPECTED}" OR NOT NEWLINE MATCHES "^(LF|CRLF)$")
+    message(FATAL_ERROR "usage: cmake -DCASE=ToFile|DiskFull|Closed "
+        "\"-DRUN=[EMULATOR...;]EXECUTABLE\" -DEXPECTED=FILE -DNEWLINE=LF|CRLF [-DSH=SH] "
+        "-P end_to_end.cmake")
 endif()
 
 # Outputs are compared byte for byte, as hex pairs each followed by a space:
@@ -52,17 +45,17 @@ set(error "${CMAKE_CURRENT_BINARY_DIR}/end-to-end-${CASE}.err")
 if(CASE STREQUAL "ToFile")
     set(want_status 0)
     set(want_error "")
-    execute_process(COMMAND ${command} OUTPUT_FILE "${output}" ERROR_FILE "${error}"
+    execute_process(COMMAND ${RUN} OUTPUT_FILE "${output}" ERROR_FILE "${error}"
         RESULT_VARIABLE status TIMEOUT 60)
 elseif(CASE STREQUAL "DiskFull")
     set(want_status 1)
     set(want_error "${error_line}No space left on device\n")
-    execute_process(COMMAND ${command} OUTPUT_FILE /dev/full ERROR_FILE "${error}"
+    execute_process(COMMAND ${RUN} OUTPUT_FILE /dev/full ERROR_FILE "${error}"
         RESULT_VARIABLE status TIMEOUT 60)
 elseif(CASE STREQUAL "Closed" AND SH)
     set(want_status 1)
     set(want_error "${error_line}Bad file descriptor\n")
-    execute_process(COMMAND "${SH}" -c [[exec "$@" >&-]] sh ${command} ERROR_FILE "${error}"
+    execute_process(COMMAND "${SH}" -c [[exec "$@" >&-]] sh ${RUN} ERROR_FILE "${error}"
         RESULT_VARIABLE status TIMEOUT 60)
 else()
     message(FATAL_ERROR "unknown case \"${CASE}\", or Closed without -DSH")
