@@ -4,8 +4,10 @@
 # copyright file and changelog.
 #
 # Sets:  the install rules; the target number-swap-docs, which builds
-#        number-swap.1 (the version filled in) and the compressed docs.
-# Needs: the number-swap target, GNUInstallDirs.
+#        number-swap.1 (the version and the date filled in) and the
+#        compressed docs.
+# Needs: the number-swap target, GNUInstallDirs, NUMBER_SWAP_DATE
+#        (cmake/changelog.cmake).
 
 # The manual page and the changelog ship compressed, as distributions keep
 # them; -n leaves out the name and time, so the bytes depend on the text alone.

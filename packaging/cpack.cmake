@@ -7,9 +7,10 @@
 #
 # Sets:  the CPack settings, and NUMBER_SWAP_DEB_FILE and NUMBER_SWAP_TARBALL,
 #        the file names of the two packages.
-# Needs: NUMBER_SWAP_LINK (cmake/static-pie.cmake), the install rules
-#        (cmake/install.cmake), and for the Debian package dpkg-architecture
-#        and, in a cross build, NUMBER_SWAP_DEBIAN_ARCH (its toolchain file).
+# Needs: NUMBER_SWAP_CONTACT (CMakeLists.txt), NUMBER_SWAP_LINK
+#        (cmake/static-pie.cmake), the install rules (cmake/install.cmake),
+#        and for the Debian package dpkg-architecture and, in a cross build,
+#        NUMBER_SWAP_DEBIAN_ARCH (its toolchain file).
 
 if(NOT DEFINED NUMBER_SWAP_LINK)
     message(FATAL_ERROR
@@ -18,10 +19,9 @@ endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "the number-swap authors")
-set(CPACK_PACKAGE_CONTACT "number-swap maintainers <number-swap@example.org>"
+set(CPACK_PACKAGE_CONTACT "${NUMBER_SWAP_CONTACT}"
     CACHE STRING "Maintainer of the Debian package, as \"Name <address>\"")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "exchange two values by address, show the order of destruction")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # Debian's extended description: lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
 "number-swap is a small C++ program that shows two things about objects:

@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -152,18 +153,19 @@ TEST_F(NumberTest, FailedWriteWithoutErrnoCountsAsAnIoError) {
 }
 
 // Closing standard output is the last chance to learn that the output was
-// lost; a cause found earlier is the one kept.
+// lost; a cause found earlier is the one kept, and the status says so.
 TEST_F(NumberTest, FailedCloseCountsAsAFailedWriteUnlessOneCameFirst) {
     struct Case {
         const char* name;
         int before;         // firstWriteError before the close
         bool alreadyClosed; // descriptor 1 closed before, so the close fails
         int want;
+        int wantStatus;
     };
     const std::array cases{
-        Case{"close succeeds", 0, false, 0},
-        Case{"close fails", 0, true, EBADF},
-        Case{"an earlier cause is kept", ENOSPC, true, ENOSPC},
+        Case{"close succeeds", 0, false, 0, EXIT_SUCCESS},
+        Case{"close fails", 0, true, EBADF, EXIT_FAILURE},
+        Case{"an earlier cause is kept", ENOSPC, true, ENOSPC, EXIT_FAILURE},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -173,12 +175,18 @@ TEST_F(NumberTest, FailedCloseCountsAsAFailedWriteUnlessOneCameFirst) {
         if (row.alreadyClosed) {
             ::close(STDOUT_FILENO);
         }
+        RecordingBuffer err;
+        std::streambuf* savedErr = std::cerr.rdbuf(&err);
         firstWriteError = row.before;
-        closeOutput();
+        const int status = finishOutput();
+        std::cerr.rdbuf(savedErr);
         const int got = firstWriteError;
         ASSERT_EQ(::dup2(saved, STDOUT_FILENO), STDOUT_FILENO);
         ::close(saved);
         EXPECT_EQ(got, row.want);
+        EXPECT_EQ(status, row.wantStatus);
+        EXPECT_EQ(err.flushed.size(), row.wantStatus == EXIT_SUCCESS ? 0U : 1U)
+            << "one error line exactly when the run failed";
     }
 }
 
