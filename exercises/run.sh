@@ -1,128 +1,124 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
-# Checks one exercise: applies EXERCISE.patch to a copy of main.cpp, builds it
-# as the project builds main.cpp, and compares what happens with
-# EXERCISE.outcome. Exit 0 if it matches, 1 if not, 77 if this machine cannot
-# tell (no patch tool, no key words for this compiler, no sanitizer runtime).
+# Checks one exercise against its section of README.md: builds the target of
+# its patched copy of main.cpp and compares the compiler's messages, or the
+# run, with the blocks of the section's Outcome. Exit 0 if they match, 1 if
+# not, 77 if this machine cannot tell (no patch tool, no message of this
+# compiler on the page, no sanitizer runtime).
 #
-# usage: run.sh EXERCISE MAIN_CPP WORK_DIR COMPILER_ID CXX LINK_OPTIONS COMPILE_OPTIONS...
-# Each options argument is a ;-separated list, as CMake passes one; the
-# caller hands over the project's own, read from its targets.
+# usage: run.sh NAME STANDARD COMPILER CMAKE BUILD_DIR CONFIG TARGET EXECUTABLE
+#               SHOWN_OPTIONS [VAR=VALUE...]
+# STANDARD is c++NN, COMPILER g++ or clang++ (or CMake's id for another);
+# SHOWN_OPTIONS (;-separated) must appear in the section's build commands;
+# VAR=VALUE is set for the run.
 #
-# The outcome file has one key and its value a line; # starts a comment:
-#   error ID TEXT  a compile error is expected; with compiler ID (CMake's
-#                  CMAKE_CXX_COMPILER_ID) its messages contain TEXT
-#   flags ...      more compiler flags for this exercise, after the project's
-#   sanitize       also the sanitizer flags of the sanitize build, which the
-#                  caller hands over in NUMBER_SWAP_SANITIZE_FLAGS (;-separated)
-#   env VAR=VALUE  set for the run
-#   status N       the run's exit status
-#   out TEXT       the next line of standard output (no out: none at all)
-#   err TEXT       standard error contains TEXT
-#   err-of ID TEXT with compiler ID, standard error contains TEXT
+# An Outcome's blocks open with ```text and words that say what they hold:
+#   output       standard output exactly, then the line "exit status N"; a link
+#                to ../tests/expected_output.txt stands for its lines before
+#   stderr       lines that standard error contains
+#   (neither)    it does not compile; lines that the compiler's messages contain
+# and which builds they are for: g++ or clang++, c++NN (none: every build).
 set -uo pipefail
 
-exercise=$1 main=$2 work=$3 compiler_id=$4 cxx=$5
-IFS=';' read -ra link <<<"$6"
-shift 6
-name=${exercise##*/}
+name=$1 standard=$2 compiler=$3 cmake=$4 build_dir=$5 config=$6 target=$7 executable=$8
+IFS=';' read -ra shown <<<"$9"
+shift 9
+here=${BASH_SOURCE%/*}
+page=$here/README.md
 # Plain quotes and untranslated messages, whatever the caller's locale.
 export LC_ALL=C
 
-# Status 77 tells CTest the exercise was skipped; in CI's strict mode nothing
-# may be skipped.
 # shellcheck source=../tests/lib.sh
-source "${BASH_SOURCE%/*}/../tests/lib.sh"
+source "$here/../tests/lib.sh"
 need patch
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-errors=() extra=() sanitize=() envs=() keys=() status=0 expected=''
+# The section is the one that links the patch: its build commands, the
+# blocks before its Outcome; the Outcome's blocks.
+state=before found=0 commands=' ' messages=() keys=() expected='' compile_error=0 runs=0
 while IFS= read -r line; do
-    key=${line%% *} value=${line#* }
-    case $key in
-    '#'* | '') ;;
-    error)
-        compile_error=1
-        [[ ${value%% *} == "$compiler_id" ]] && errors+=("${value#* }")
+    [[ $line == '## '* ]] && ((found)) && break
+    [[ $line == *"]($name.patch)"* ]] && found=1
+    ((found)) || continue
+    case $state:$line in
+    before:'```') state=build ;;
+    build:'```') state=before ;;
+    build:*) commands+="$line " ;;
+    before:'<details><summary>Outcome</summary>') state=outcome ;;
+    outcome:'</details>') state=after ;;
+    outcome:'```text'*)
+        # ours: for this standard; mine: and for this compiler.
+        state=block kind=messages ours=1 mine=1
+        for word in ${line#'```text'}; do
+            case $word in
+            output | stderr) kind=$word ;;
+            g++ | clang++) [[ $word == "$compiler" ]] || mine=0 ;;
+            c++[0-9][0-9]) [[ $word == "$standard" ]] || ours=0 mine=0 ;;
+            *) fail "$page: $name: a block for an unknown build: $line" ;;
+            esac
+        done
+        ((ours)) || continue
+        [[ $kind == messages ]] && compile_error=1
+        [[ $kind == output ]] && runs=1
         ;;
-    flags) read -ra extra <<<"$value" ;;
-    env) envs+=("$value") ;;
-    status) status=$value ;;
-    out) expected+=$value$'\n' ;;
-    err) keys+=("$value") ;;
-    err-of) [[ ${value%% *} == "$compiler_id" ]] && keys+=("${value#* }") ;;
-    sanitize) IFS=';' read -ra sanitize <<<"${NUMBER_SWAP_SANITIZE_FLAGS:?}" ;;
-    *)
-        echo "$name.outcome: unknown key: $key"
-        exit 1
+    outcome:*'](../tests/expected_output.txt)'*) expected+=$(<"$here/../tests/expected_output.txt")$'\n' ;;
+    block:'```') state=outcome ;;
+    block:*)
+        ((mine)) || continue
+        case $kind in
+        messages) messages+=("$line") ;;
+        stderr) keys+=("$line") ;;
+        output) expected+=$line$'\n' ;;
+        esac
         ;;
     esac
-done <"$exercise.outcome"
-if [[ -n ${compile_error:-} && ${#errors[@]} -eq 0 ]]; then
-    skip "the outcome names no compile error of $compiler_id"
-fi
-
-rm -rf "$work" && mkdir -p "$work" && cp "$main" "$work/main.cpp" || exit 1
-# No fuzz: a patch whose context has changed must be refreshed and looked at.
-if ! out=$(patch -p1 --forward --fuzz=0 --no-backup-if-mismatch --reject-file=- -d "$work" \
-    <"$exercise.patch" 2>&1); then
-    echo "$name.patch no longer applies to $main:"
-    echo "$out"
-    echo "Refresh it with exercises/refresh.sh (see exercises/README.md)."
-    exit 1
-fi
-
-# The project's flags, then the exercise's own; link options after the source.
-compile=("$cxx")
-for list in "$@"; do
-    IFS=';' read -ra flags <<<"$list"
-    for flag in ${flags[@]+"${flags[@]}"}; do
-        [[ -n $flag ]] && compile+=("$flag")
-    done
+done <"$page"
+((found)) || fail "$page: no section links $name.patch"
+((compile_error + runs == 1)) ||
+    fail "$page: $name: the Outcome needs for a $standard build either an output block or the compiler's messages"
+for option in ${shown[@]+"${shown[@]}"}; do
+    [[ $commands == *" $option "* ]] ||
+        fail "$page: $name: no build command before the Outcome has $option, which the test's build has"
 done
-compile+=(${extra[@]+"${extra[@]}"} ${sanitize[@]+"${sanitize[@]}"} "$work/main.cpp" -o "$work/number-swap"
-    ${link[@]+"${link[@]/#LINKER:/-Wl,}"})
-echo "${compile[*]}"
 
-if [[ -n ${compile_error:-} ]]; then
-    if "${compile[@]}" 2>"$work/compiler.txt"; then
-        echo "$name: expected a compile error, but main.cpp compiled"
-        exit 1
-    fi
-    for text in "${errors[@]}"; do
-        grep -qF -- "$text" "$work/compiler.txt" || {
-            cat "$work/compiler.txt"
-            echo "$name: the compiler's messages lack: $text"
-            exit 1
+# A patch that no longer applies is not a compile error: its own target first.
+build() { "$cmake" --build "$build_dir" --config "$config" --target "$1" >"$work/build.txt" 2>&1; }
+build "exercise-$name-source" || {
+    cat "$work/build.txt"
+    fail "$name: the patched copy of main.cpp was not made; if its patch no longer applies, run exercises/refresh.sh"
+}
+
+if ((compile_error)); then
+    ((${#messages[@]})) || skip "the page names no message of $compiler for $name as $standard"
+    build "$target" && fail "$name: expected a compile error as $standard, but main.cpp compiled"
+    for text in "${messages[@]}"; do
+        grep -qF -- "$text" "$work/build.txt" || {
+            cat "$work/build.txt"
+            fail "$name: the compiler's messages lack: $text"
         }
     done
-    echo "$name: the compile error, as expected"
+    echo "$name: the compile error, as the page says"
     exit 0
 fi
 
-if ! "${compile[@]}" 2>"$work/compiler.txt"; then
-    cat "$work/compiler.txt"
-    if grep -qE 'cannot find .*(lsan|asan|ubsan|clang_rt)' "$work/compiler.txt"; then
+build "$target" || {
+    cat "$work/build.txt"
+    grep -qE 'cannot find .*(lsan|asan|ubsan|clang_rt)' "$work/build.txt" &&
         skip "this compiler has no runtime for the sanitizer"
-    fi
-    echo "$name: expected to compile, but did not"
-    exit 1
-fi
-
-got=0
-env ${envs[@]+"${envs[@]}"} "$work/number-swap" >"$work/stdout.txt" 2>"$work/stderr.txt" ||
-    got=$?
+    fail "$name: expected to compile as $standard, but did not"
+}
+status=0
+env "$@" "$executable" >"$work/stdout.txt" 2>"$work/stderr.txt" || status=$?
 if grep -q 'LeakSanitizer has encountered a fatal error' "$work/stderr.txt"; then
     cat "$work/stderr.txt"
     skip "LeakSanitizer cannot run here"
 fi
+echo "exit status $status" >>"$work/stdout.txt"
 failed=0
-((got == status)) || {
-    echo "$name: exit status $got, expected $status"
+diff -u --label "$page" --label "$name's run" <(printf '%s' "$expected") "$work/stdout.txt" ||
     failed=1
-}
-diff -u --label expected --label 'standard output' <(printf '%s' "$expected") \
-    "$work/stdout.txt" || failed=1
 for text in ${keys[@]+"${keys[@]}"}; do
     grep -qF -- "$text" "$work/stderr.txt" || {
         echo "$name: standard error lacks: $text"
@@ -132,6 +128,6 @@ done
 if ((failed)); then
     echo "standard error:"
     cat "$work/stderr.txt"
-    exit 1
+    fail "$name: the run differs from the page"
 fi
-echo "$name: the outcome, as expected"
+echo "$name: the run, as the page says"

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -152,6 +153,38 @@ TEST_F(NumberTest, FailedWriteWithoutErrnoCountsAsAnIoError) {
     EXPECT_EQ(firstWriteError, EIO);
 }
 
+// What finishOutput leaves: the status, the cause kept, and standard error.
+struct Finish {
+    int status = -1;
+    int cause = 0;
+    std::vector<std::string> errorLines;
+};
+
+// Runs finishOutput with firstWriteError at BEFORE and, if ALREADYCLOSED,
+// descriptor 1 closed first so that the close fails. The test runner's own
+// standard output is set aside and put back.
+Finish finishWith(int before, bool alreadyClosed) {
+    Finish result;
+    const int saved = ::dup(STDOUT_FILENO);
+    if (saved < 0) {
+        ADD_FAILURE() << "dup: " << std::strerror(errno);
+        return result;
+    }
+    if (alreadyClosed) {
+        ::close(STDOUT_FILENO);
+    }
+    RecordingBuffer err;
+    std::streambuf* savedErr = std::cerr.rdbuf(&err);
+    firstWriteError = before;
+    result.status = finishOutput();
+    std::cerr.rdbuf(savedErr);
+    result.cause = firstWriteError;
+    result.errorLines = err.flushed;
+    EXPECT_EQ(::dup2(saved, STDOUT_FILENO), STDOUT_FILENO);
+    ::close(saved);
+    return result;
+}
+
 // Closing standard output is the last chance to learn that the output was
 // lost; a cause found earlier is the one kept, and the status says so.
 TEST_F(NumberTest, FailedCloseCountsAsAFailedWriteUnlessOneCameFirst) {
@@ -161,32 +194,19 @@ TEST_F(NumberTest, FailedCloseCountsAsAFailedWriteUnlessOneCameFirst) {
         bool alreadyClosed; // descriptor 1 closed before, so the close fails
         int want;
         int wantStatus;
+        std::size_t wantErrorLines;
     };
     const std::array cases{
-        Case{"close succeeds", 0, false, 0, EXIT_SUCCESS},
-        Case{"close fails", 0, true, EBADF, EXIT_FAILURE},
-        Case{"an earlier cause is kept", ENOSPC, true, ENOSPC, EXIT_FAILURE},
+        Case{"close succeeds", 0, false, 0, EXIT_SUCCESS, 0},
+        Case{"close fails", 0, true, EBADF, EXIT_FAILURE, 1},
+        Case{"an earlier cause is kept", ENOSPC, true, ENOSPC, EXIT_FAILURE, 1},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        // The test runner's own standard output is set aside and put back.
-        const int saved = ::dup(STDOUT_FILENO);
-        ASSERT_GE(saved, 0);
-        if (row.alreadyClosed) {
-            ::close(STDOUT_FILENO);
-        }
-        RecordingBuffer err;
-        std::streambuf* savedErr = std::cerr.rdbuf(&err);
-        firstWriteError = row.before;
-        const int status = finishOutput();
-        std::cerr.rdbuf(savedErr);
-        const int got = firstWriteError;
-        ASSERT_EQ(::dup2(saved, STDOUT_FILENO), STDOUT_FILENO);
-        ::close(saved);
-        EXPECT_EQ(got, row.want);
-        EXPECT_EQ(status, row.wantStatus);
-        EXPECT_EQ(err.flushed.size(), row.wantStatus == EXIT_SUCCESS ? 0U : 1U)
-            << "one error line exactly when the run failed";
+        const Finish got = finishWith(row.before, row.alreadyClosed);
+        EXPECT_EQ(got.cause, row.want);
+        EXPECT_EQ(got.status, row.wantStatus);
+        EXPECT_EQ(got.errorLines.size(), row.wantErrorLines);
     }
 }
 
