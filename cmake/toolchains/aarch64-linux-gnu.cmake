@@ -3,12 +3,13 @@
 # Cross-build for 64-bit ARM (Debian's arm64) with Debian's aarch64-linux-gnu
 # compiler. The target's libraries and GoogleTest come from its multiarch
 # packages; its programs, the tests among them, run under user-mode qemu, no
-# binfmt_misc needed. .ci/install-tools reads the compiler, its package, the
-# architecture and the emulator from here.
+# binfmt_misc needed.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-# Debian package of the compiler: g++-aarch64-linux-gnu
+# .ci/install-tools installs the compiler and the emulator from these, and
+# the target's multiarch packages for NUMBER_SWAP_DEBIAN_ARCH below.
+# Debian packages: g++-aarch64-linux-gnu qemu-user
 # Debian's name of the architecture: the packages' Architecture, and that of
 # the multiarch packages.
 set(NUMBER_SWAP_DEBIAN_ARCH arm64)

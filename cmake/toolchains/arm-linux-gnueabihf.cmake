@@ -3,13 +3,13 @@
 # Cross-build for 32-bit ARMv7 with hardware floating point (Debian's armhf)
 # with Debian's arm-linux-gnueabihf compiler. The target's libraries and
 # GoogleTest come from its multiarch packages; its programs, the tests among
-# them, run under user-mode qemu, no binfmt_misc needed. .ci/install-tools
-# reads the compiler, its package, the architecture and the emulator from
-# here.
+# them, run under user-mode qemu, no binfmt_misc needed.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
-# Debian package of the compiler: g++-arm-linux-gnueabihf
+# .ci/install-tools installs the compiler and the emulator from these, and
+# the target's multiarch packages for NUMBER_SWAP_DEBIAN_ARCH below.
+# Debian packages: g++-arm-linux-gnueabihf qemu-user
 # Debian's name of the architecture: the packages' Architecture, and that of
 # the multiarch packages.
 set(NUMBER_SWAP_DEBIAN_ARCH armhf)

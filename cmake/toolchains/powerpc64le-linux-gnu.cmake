@@ -3,12 +3,13 @@
 # Cross-build for 64-bit little-endian POWER (Debian's ppc64el) with Debian's
 # powerpc64le-linux-gnu compiler. The target's libraries and GoogleTest come
 # from its multiarch packages; its programs, the tests among them, run under
-# user-mode qemu, no binfmt_misc needed. .ci/install-tools reads the compiler,
-# its package, the architecture and the emulator from here.
+# user-mode qemu, no binfmt_misc needed.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(CMAKE_CXX_COMPILER powerpc64le-linux-gnu-g++)
-# Debian package of the compiler: g++-powerpc64le-linux-gnu
+# .ci/install-tools installs the compiler and the emulator from these, and
+# the target's multiarch packages for NUMBER_SWAP_DEBIAN_ARCH below.
+# Debian packages: g++-powerpc64le-linux-gnu qemu-user
 # Debian's name of the architecture: the packages' Architecture, and that of
 # the multiarch packages.
 set(NUMBER_SWAP_DEBIAN_ARCH ppc64el)
