@@ -20,6 +20,7 @@ awk '/^[^ ]/ { inside = ($0 == "OUTPUT"); next }
     inside && shown && /^ *$/ { blanks = blanks "\n" }' "$work/page" >"$work/man"
 
 # The README's diagram of a run, as the lines its notes say are written.
+# shellcheck disable=SC2016 # Markdown's backticks, not the shell's
 sed -n '/^```mermaid$/,/^```$/s/^ *Note over [^:]*: writes "\(.*\)"$/\1/p' \
     "$source_dir/README.md" >"$work/diagram"
 
