@@ -2,10 +2,12 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 # Start-up cost of one run of a program, beside /bin/true measured the same
-# way: user-space instructions (callgrind), page faults (perf, else GNU time)
-# as the median and range of 21 runs, and the median wall time over RUNS runs.
-# It builds nothing and times nothing against a limit: a slow machine gives
-# slow figures, never a failure.
+# way: user-space instructions (callgrind), page faults (perf stat: the mean of
+# 21 runs and its standard deviation) and wall time (hyperfine: the median of
+# RUNS runs). The figures are the tools' own. It builds nothing and times
+# nothing against a limit: a slow machine gives slow figures, never a failure.
+# A figure whose tool is missing, or cannot measure here, is skipped and says
+# so.
 #
 # usage: bench/startup.sh EXECUTABLE [RUNS]   (RUNS defaults to 200)
 set -euo pipefail
@@ -30,8 +32,10 @@ status=0
 "$exe" >/dev/null || status=$?
 [[ $status -eq 0 ]] || { echo "$0: $exe: exited with status $status" >&2; exit 1; }
 fault_runs=21
+table=$(mktemp)
+trap 'rm -f "$table"' EXIT
 
-lacking=()
+skipped=()
 have() { command -v "$1" >/dev/null 2>&1; }
 
 # Each measurement's tool is chosen once; a missing one is named at the end.
@@ -42,59 +46,45 @@ if have valgrind; then
     }
 else
     instructions() { echo "-"; }
-    lacking+=("instructions: valgrind is not installed")
+    skipped+=("instructions: valgrind is not installed")
 fi
 
-# The median of the counts on standard input, then their range if asked.
-median() {
-    sort -n | awk -v range="${1:-}" '{v[NR] = $1}
-        END {m = v[int((NR + 1) / 2)]; print range ? m " (" v[1] "-" v[NR] ")" : m}'
-}
-
-# perf where the kernel lets it count, else GNU time; both count all faults.
+# perf's mean, and the standard deviation that it gives as a share of it.
 if have perf && perf stat -x, -e page-faults true >/dev/null 2>&1; then
-    faults_by="perf"
-    fault_count() { perf stat -x, -e page-faults "$1" 2>&1 >/dev/null | cut -d, -f1; }
-elif [[ -x /usr/bin/time ]]; then
-    faults_by="GNU time"
-    fault_count() { /usr/bin/time -f '%R %F' "$1" 2>&1 >/dev/null | awk '{print $1 + $2}'; }
+    faults() {
+        perf stat -x, -r "$fault_runs" -e page-faults "$1" 2>&1 >/dev/null |
+            awk -F, '$3 == "page-faults" { print $1 " ± " $4 }'
+    }
 else
-    faults_by="nothing"
-    lacking+=("page faults: neither perf (linux-perf) nor GNU time (time) is usable")
+    faults() { echo "-"; }
+    skipped+=("page faults: perf (linux-perf) is not installed or may not count here")
 fi
-faults() {
-    [[ $faults_by != nothing ]] || { echo "-"; return; }
-    local i
-    for ((i = 0; i < fault_runs; i++)); do
-        fault_count "$1"
-    done | median range
-}
 
-# Median of RUNS wall times, in microseconds. Bash's clock needs no fork,
-# but writes the locale's decimal separator: only the digits either side of
-# it count.
-median_wall() {
-    local starts=() ends=() i s e
-    for ((i = 0; i < runs; i++)); do
-        starts+=("$EPOCHREALTIME")
-        "$1" >/dev/null
-        ends+=("$EPOCHREALTIME")
-    done
-    for ((i = 0; i < runs; i++)); do
-        s=${starts[i]} e=${ends[i]}
-        echo $(((${e%%[!0-9]*} - ${s%%[!0-9]*}) * 1000000 + 10#${e##*[!0-9]} - 10#${s##*[!0-9]}))
-    done | median
-}
+# hyperfine's median in seconds, shown in microseconds; it runs the program
+# without a shell (-N), after three runs that fill the caches.
+if have hyperfine; then
+    wall() {
+        hyperfine -N --warmup 3 --runs "$runs" --style none --export-csv "$table" \
+            "$(printf '%q' "$1")" >/dev/null
+        awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "median") m = i }
+            NR == 2 && m { printf "%.0f\n", $m * 1e6 }' "$table"
+    }
+else
+    wall() { echo "-"; }
+    skipped+=("wall time: hyperfine is not installed")
+fi
 
 printf '%-40s %14s %14s %16s\n' "one run of" "instructions" "page faults" "median wall (us)"
 for program in "$exe" /bin/true; do
     counted=$(instructions "$program")
     faulted=$(faults "$program")
-    wall=$(median_wall "$program")
-    printf '%-40s %14s %14s %16s\n' "$program" "$counted" "$faulted" "$wall"
+    timed=$(wall "$program")
+    [[ -n $counted && -n $faulted && -n $timed ]] ||
+        { echo "$0: $program: a tool ran but gave no figure" >&2; exit 1; }
+    printf '%-40s %14s %14s %16s\n' "$program" "$counted" "$faulted" "$timed"
 done
-echo "(instructions by callgrind; page faults by $faults_by, median (range) of $fault_runs runs;"
-echo " wall time median of $runs runs)"
-for line in ${lacking[@]+"${lacking[@]}"}; do
-    echo "not measured: $line"
+echo "(instructions by callgrind; page faults by perf stat, mean ± standard deviation of"
+echo " $fault_runs runs; wall time by hyperfine, median of $runs runs)"
+for line in ${skipped[@]+"${skipped[@]}"}; do
+    echo "skipped: $line"
 done

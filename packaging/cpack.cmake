@@ -9,7 +9,8 @@
 #        the file names of the two packages.
 # Needs: NUMBER_SWAP_CONTACT (CMakeLists.txt), NUMBER_SWAP_LINK
 #        (cmake/static-pie.cmake), the install rules and GZIP_EXECUTABLE
-#        (cmake/install.cmake), and for the Debian package dpkg-architecture.
+#        (cmake/install.cmake), and for the Debian package dpkg-architecture
+#        and, in a cross build, NUMBER_SWAP_DEBIAN_ARCH (its toolchain file).
 
 if(NOT DEFINED NUMBER_SWAP_LINK)
     message(FATAL_ERROR
@@ -37,12 +38,17 @@ set(CPACK_PACKAGE_FILE_NAME
     ${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 set(NUMBER_SWAP_TARBALL ${CPACK_PACKAGE_FILE_NAME}.tar.gz)
 
-# The Debian architecture of the machine the program is built for, which a
-# cross build does not share with the machine that builds it.
+# The Debian architecture of the machine the program is built for: this
+# machine's, or for a cross build the one its toolchain file names
+# (cmake/toolchains/), which dpkg-architecture must know.
 find_program(DPKG_ARCHITECTURE_EXECUTABLE dpkg-architecture)
-if(DPKG_ARCHITECTURE_EXECUTABLE AND CMAKE_LIBRARY_ARCHITECTURE)
+if(DPKG_ARCHITECTURE_EXECUTABLE AND (NOT CMAKE_CROSSCOMPILING OR NUMBER_SWAP_DEBIAN_ARCH))
+    set(host_arch)
+    if(CMAKE_CROSSCOMPILING)
+        set(host_arch -a${NUMBER_SWAP_DEBIAN_ARCH})
+    endif()
     execute_process(
-        COMMAND ${DPKG_ARCHITECTURE_EXECUTABLE} -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+        COMMAND ${DPKG_ARCHITECTURE_EXECUTABLE} ${host_arch} -qDEB_HOST_ARCH
         OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
         OUTPUT_STRIP_TRAILING_WHITESPACE
         COMMAND_ERROR_IS_FATAL ANY)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
-# README.md's Output block and the manual page's OUTPUT section show the
-# lines of tests/expected_output.txt, which the tests hold the program to;
-# the check names each file that shows other lines.
+# README.md's Output block and its diagram of a run, and the manual page's
+# OUTPUT section, show the lines of tests/expected_output.txt, which the
+# tests hold the program to; the check names each file that shows others.
 source "${BASH_SOURCE%/*}/lib.sh" "$@"
 need man expand
 
@@ -19,10 +19,15 @@ awk '/^[^ ]/ { inside = ($0 == "OUTPUT"); next }
     inside && /^        / { printf "%s", blanks; blanks = ""; sub(/^ +/, ""); print; shown = 1 }
     inside && shown && /^ *$/ { blanks = blanks "\n" }' "$work/page" >"$work/man"
 
+# The README's diagram of a run, as the lines its notes say are written.
+# shellcheck disable=SC2016 # Markdown's backticks, not the shell's
+sed -n '/^```mermaid$/,/^```$/s/^ *Note over [^:]*: writes "\(.*\)"$/\1/p' \
+    "$source_dir/README.md" >"$work/diagram"
+
 wrong=()
-for shown in README.md:readme man/number-swap.1.in:man; do
+for shown in README.md:readme 'README.md(diagram):diagram' man/number-swap.1.in:man; do
     diff -u --label tests/expected_output.txt --label "${shown%:*}" \
         "$expected_output" "$work/${shown#*:}" || wrong+=("${shown%:*}")
 done
 ((${#wrong[@]} == 0)) || fail "other lines than tests/expected_output.txt in: ${wrong[*]}"
-echo "README.md and the manual page show the lines of tests/expected_output.txt"
+echo "README.md's Output block and diagram and the manual page show the lines of tests/expected_output.txt"
