@@ -21,7 +21,8 @@
 
 namespace {
 
-// The output helpers, defined after main.
+// The output helpers, private to this file (the unnamed namespace), defined
+// after main.
 
 // Writes "<text><value>" and a newline to standard output, and flushes it.
 void writeLine(const char* text, std::int32_t value);
@@ -101,8 +102,9 @@ void noteWriteError(int error) {
 }
 
 // Room for any line (the longest, a goodbye with -2147483648, is 47 bytes)
-// in as little memory as works: glibc writes straight through a buffer of
-// under 128 bytes, a line in pieces, and one of BUFSIZ costs page faults at
+// in as little memory as works: under 128 bytes glibc writes at once a piece
+// that finds no room, as the first piece after setvbuf always does, so the
+// first line would go out in two writes; one of BUFSIZ costs page faults at
 // every start for room that no line uses.
 constexpr std::size_t kLineCapacity = 128;
 
