@@ -4,7 +4,7 @@
 #
 # Sets:  number_swap_options, an INTERFACE library that each target links;
 #        number_swap_add_supported(), which adds flags only where the
-#        toolchain takes them.
+#        toolchain takes them, trying each on number_swap_flags_probe.
 # Needs: NUMBER_SWAP_WERROR (option).
 
 include(CheckCXXSourceCompiles)
@@ -32,9 +32,9 @@ endif()
 # flags with a warning, which -Werror would then turn into a broken build,
 # and some linkers ignore options they do not know. For g++ and clang++ and
 # the GNU-style linkers.
+# Read once, as text: it must hold no backslash, which the check would unescape.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/probes/flags.cpp number_swap_flags_probe)
 function(number_swap_add_supported target scope kind)
-    # Read as text: it must hold no backslash, which the check would unescape.
-    file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/probes/flags.cpp probe)
     set(taken)
     foreach(flag IN LISTS ARGN)
         string(MAKE_C_IDENTIFIER "NUMBER_SWAP_HAVE_${flag}" have)
@@ -48,7 +48,7 @@ function(number_swap_add_supported target scope kind)
         else()
             set(CMAKE_REQUIRED_LINK_OPTIONS LINKER:--fatal-warnings ${taken} ${flag})
         endif()
-        check_cxx_source_compiles("${probe}" ${have})
+        check_cxx_source_compiles("${number_swap_flags_probe}" ${have})
         cmake_pop_check_state()
         if(${have})
             list(APPEND taken ${flag})
@@ -90,8 +90,7 @@ target_compile_definitions(number_swap_options INTERFACE _GLIBCXX_ASSERTIONS)
 cmake_push_check_state(RESET)
 set(CMAKE_REQUIRED_QUIET ON)
 set(CMAKE_REQUIRED_FLAGS "-O2 -Werror -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3")
-file(READ ${CMAKE_CURRENT_LIST_DIR}/probes/flags.cpp probe)
-check_cxx_source_compiles("${probe}" NUMBER_SWAP_HAVE_FORTIFY_SOURCE_3)
+check_cxx_source_compiles("${number_swap_flags_probe}" NUMBER_SWAP_HAVE_FORTIFY_SOURCE_3)
 cmake_pop_check_state()
 if(NUMBER_SWAP_HAVE_FORTIFY_SOURCE_3)
     set(fortify_level 3)
