@@ -15,7 +15,12 @@ function(number_swap_main_changed source_dir var)
     if(NOT GIT_EXECUTABLE)
         return()
     endif()
-    # 1: it differs; 0: it does not; 128: not a clone.
+    # Outside a clone, git diff would compare two files instead.
+    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${source_dir} rev-parse --verify -q HEAD
+        RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    if(NOT status EQUAL 0)
+        return()
+    endif()
     execute_process(COMMAND ${GIT_EXECUTABLE} -C ${source_dir} diff --quiet HEAD -- main.cpp
         RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
     if(status EQUAL 1)
