@@ -6,12 +6,13 @@
 # compiler's first error. What happens is the outcome, so a compile error
 # still ends this script with success. The target exercise-NAME runs it:
 #   cmake -DSOURCE_DIR=... -DNAME=... -DDIR=... -DCOMPILER=... -DFRONTEND=...
-#         -DFLAGS=... -DSTANDARDS=... -DOPTIONS=... -DENVIRONMENT=...
-#         -P exercise.cmake
+#         -DFLAGS=... -DWARNINGS=... -DSTANDARDS=... -DOPTIONS=...
+#         -DENVIRONMENT=... -P exercise.cmake
 # FRONTEND is the compiler's command-line style (MSVC for cl and clang-cl);
 # FLAGS are the build's own (CMAKE_CXX_FLAGS, such as -stdlib=libc++);
-# STANDARDS, OPTIONS and ENVIRONMENT, as number_swap_exercise() has them,
-# separated by spaces.
+# WARNINGS, those of the page's command for g++; STANDARDS, OPTIONS and
+# ENVIRONMENT, as number_swap_exercise() has them. Each is a list separated
+# by spaces.
 
 include(${CMAKE_CURRENT_LIST_DIR}/main-changed.cmake)
 # On standard output, where the program's lines go, and so in their order
@@ -19,7 +20,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/main-changed.cmake)
 function(say text)
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${text}")
 endfunction()
-foreach(list IN ITEMS FLAGS STANDARDS OPTIONS ENVIRONMENT)
+foreach(list IN ITEMS FLAGS WARNINGS STANDARDS OPTIONS ENVIRONMENT)
     separate_arguments(${list} NATIVE_COMMAND "${${list}}")
 endforeach()
 
@@ -66,7 +67,7 @@ foreach(standard IN LISTS STANDARDS)
         set(compile ${COMPILER} /nologo /std:c++${standard} /EHsc /W4 /permissive- /WX ${FLAGS}
             ${options} main.cpp /Fe:${program})
     else()
-        set(compile ${COMPILER} -std=c++${standard} -Wall -Wextra -pedantic -Werror ${FLAGS}
+        set(compile ${COMPILER} -std=c++${standard} ${WARNINGS} ${FLAGS}
             ${options} main.cpp -o ${program})
     endif()
     execute_process(COMMAND ${compile} WORKING_DIRECTORY ${DIR}

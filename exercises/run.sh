@@ -8,8 +8,10 @@
 # compiler on the page, no sanitizer runtime).
 #
 # usage: run.sh NAME STANDARD COMPILER CMAKE BUILD_DIR CONFIG TARGET EXECUTABLE
-#               SOURCE SHOWN_OPTIONS [VAR=VALUE...]
-# SOURCE is the patched copy of main.cpp that TARGET builds;
+#               SOURCE WARNINGS SHOWN_OPTIONS [VAR=VALUE...]
+# SOURCE is the patched copy of main.cpp that TARGET builds; WARNINGS
+# (;-separated), the options with which exercise-NAME compiles, which every
+# build command of the page must have;
 # STANDARD is c++NN, COMPILER g++ or clang++ (or CMake's id for another);
 # SHOWN_OPTIONS (;-separated) must appear in the section's build commands;
 # VAR=VALUE is set for the run.
@@ -23,8 +25,9 @@
 set -uo pipefail
 
 name=$1 standard=$2 compiler=$3 cmake=$4 build_dir=$5 config=$6 target=$7 executable=$8 source=$9
-IFS=';' read -ra shown <<<"${10}"
-shift 10
+IFS=';' read -ra warnings <<<"${10}"
+IFS=';' read -ra shown <<<"${11}"
+shift 11
 here=${BASH_SOURCE%/*}
 page=$here/README.md
 # Plain quotes and untranslated messages, whatever the caller's locale.
@@ -37,6 +40,19 @@ command -v patch >/dev/null || need git
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Every build command of the page, its how-to too, compiles as exercise-NAME
+# does, and runs the program only when the build worked, not the last
+# program that was built.
+while IFS= read -r line; do
+    [[ $line == *' -o number-swap'* ]] || continue
+    [[ $line == *' -o number-swap && '* ]] ||
+        fail "$page: a build command that does not run its program with &&: $line"
+    for flag in "${warnings[@]}"; do
+        [[ " $line " == *" $flag "* ]] ||
+            fail "$page: a build command without $flag, with which exercise-NAME compiles: $line"
+    done
+done <"$page"
+
 # The section is the one that links the patch: its build commands, the
 # blocks before its Outcome; the Outcome's blocks.
 state=before found=0 commands=' ' messages=() keys=() expected='' compile_error=0 runs=0
@@ -47,12 +63,7 @@ while IFS= read -r line; do
     case $state:$line in
     before:'```') state=build ;;
     build:'```') state=before ;;
-    build:*)
-        # A build that fails must run nothing, not the last one that worked.
-        [[ $line != *' -o number-swap'* || $line == *' -o number-swap && '* ]] ||
-            fail "$page: $name: a build command that does not run its program with &&: $line"
-        commands+="$line "
-        ;;
+    build:*) commands+="$line " ;;
     before:'<details><summary>Outcome</summary>') state=outcome ;;
     outcome:'</details>') state=after ;;
     outcome:'```text'*)
