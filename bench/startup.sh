@@ -11,7 +11,7 @@
 # with the figures, under the table.
 #
 # usage: bench/startup.sh EXECUTABLE [RUNS]   (RUNS defaults to 200)
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 shopt -s inherit_errexit
 # The tools print their figures, and awk reads them, in the C locale: in
 # another, a decimal comma reads as the end of the number.
@@ -36,8 +36,6 @@ status=0
 "$exe" >/dev/null || status=$?
 [[ $status -eq 0 ]] || { echo "$0: $exe: exited with status $status" >&2; exit 1; }
 fault_runs=21
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 skipped=()
 have() { command -v "$1" >/dev/null 2>&1; }

@@ -19,7 +19,7 @@
 #   stderr       lines that standard error contains
 #   (neither)    it does not compile; lines that the compiler's messages contain
 # and which builds they are for: g++ or clang++, c++NN (none: every build).
-set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 
 name=$1 standard=$2 compiler=$3 cmake=$4 build_dir=$5 config=$6 target=$7 executable=$8
 IFS=';' read -ra shown <<<"$9"
@@ -29,11 +29,7 @@ page=$here/README.md
 # Plain quotes and untranslated messages, whatever the caller's locale.
 export LC_ALL=C
 
-# shellcheck source=../tests/lib.sh
-source "$here/../tests/lib.sh"
 need patch
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # The section is the one that links the patch: its build commands, the
 # blocks before its Outcome; the Outcome's blocks.

@@ -5,7 +5,9 @@
 # dpkg reads it, against the version CMake took from it, the configured
 # manual page's date and version, the Debian package's Version, the
 # tarball's name, and any v* tag on the commit built.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need dpkg-parsechangelog dpkg-deb
 
 changelog=$source_dir/packaging/debian/changelog

@@ -7,7 +7,9 @@
 # separator is a comma, it counts the same instructions as in C, and each
 # figure has the same form. It judges no figure: a slow machine gives slow
 # figures, never a failure.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need valgrind perf hyperfine localedef
 perf stat -x, -e page-faults true >/dev/null 2>&1 ||
     skip "perf may not count page faults here (kernel.perf_event_paranoid)"
