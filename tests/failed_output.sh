@@ -31,9 +31,6 @@ expected=$3
 # shellcheck source=lib.sh
 source "${BASH_SOURCE%/*}/lib.sh"
 need strace
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 prefix='number-swap: write error on standard output: '
 
 # The number of the program's close of descriptor 1 among the closes of

@@ -4,7 +4,9 @@
 # README.md's Output block and its diagram of a run, and the manual page's
 # OUTPUT section, show the lines of tests/expected_output.txt, which the
 # tests hold the program to; the check names each file that shows others.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need man expand
 
 # The first fenced block after the README's "## Output" heading.
