@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the number-swap authors
+# SPDX-License-Identifier: MIT
+# Regenerates the lesson's page into a scratch file and fails, naming the
+# command that regenerates it, when docs/index.html differs.
+#
+# usage: current.sh TOP PYTHON COMMAND [NAME=VALUE...]
+# COMMAND is the one that regenerates docs/index.html, as the failure names
+# it; NAME=VALUE are passed to generate.py.
+set -uo pipefail
+top=$1 python=$2 command=$3
+shift 3
+here=${BASH_SOURCE%/*}
+# shellcheck source=../tests/lib.sh
+source "$here/../tests/lib.sh"
+need gdb g++ clang++ patch "$python"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$python" "$here/generate.py" "$top" "$work/index.html" "$@" || fail "current.sh: the page could not be generated"
+if ! cmp -s "$work/index.html" "$top/docs/index.html"; then
+    diff -u --label docs/index.html --label regenerated "$top/docs/index.html" "$work/index.html" | head -n 40
+    fail "current.sh: docs/index.html is not what main.cpp and exercises/ give; regenerate it with: $command"
+fi
+echo "docs/index.html is current"
