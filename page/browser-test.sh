@@ -15,4 +15,4 @@ need chromium chromedriver
 # Debian's own interpreter, which has Debian's selenium module.
 /usr/bin/python3 -c 'import selenium' 2>/dev/null || skip "Debian's python3-selenium is not installed"
 [[ -f $3 ]] || skip "axe-core is not installed: run npm ci at the top of the tree"
-exec /usr/bin/python3 "$here/browser_test.py" "$@"
+exec /usr/bin/python3 -B "$here/browser_test.py" "$@"

@@ -17,7 +17,7 @@ need gdb g++ clang++ patch "$python"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$python" "$here/generate.py" "$top" "$work/index.html" "$@" || fail "current.sh: the page could not be generated"
+"$python" -B "$here/generate.py" "$top" "$work/index.html" "$@" || fail "current.sh: the page could not be generated"
 if ! cmp -s "$work/index.html" "$top/docs/index.html"; then
     diff -u --label docs/index.html --label regenerated "$top/docs/index.html" "$work/index.html" | head -n 40
     fail "current.sh: docs/index.html is not what main.cpp and exercises/ give; regenerate it with: $command"

@@ -9,6 +9,7 @@
   const svgNS = "http://www.w3.org/2000/svg";
   let run = null; // the steps shown, and the run's whole output
   let at = 0;
+  let shownObjects = new Set(); // of the step drawn last, so that only new ones fade in
 
   function element(tag, attributes, text) {
     const node = document.createElement(tag);
@@ -129,6 +130,13 @@
     }
     if (!boxes.length) boxes.push(element("p", {}, "No frame of the lesson's code is running."));
     memory.replaceChildren(...boxes);
+    const objects = new Set();
+    memory.querySelectorAll("[data-object]").forEach((node) => {
+      const name = node.getAttribute("data-object");
+      if (!shownObjects.has(name)) node.classList.add("new");
+      objects.add(name);
+    });
+    shownObjects = objects;
     drawArrows(memory);
     $("first").disabled = $("back").disabled = at === 0;
     $("next").disabled = $("last").disabled = at === run.steps.length - 1;
