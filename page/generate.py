@@ -15,6 +15,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -181,7 +182,9 @@ def check_run(entry, standard, data, result):
         raise GenerateError(f"{entry['stem']}: the stepped run wrote {data['output']!r}, "
                             f"exercises/README.md says {expected[:-1]}")
     if "sanitized" not in result:
-        if data["signal"] or f"exit status {data['status']}" != expected[-1]:
+        # A shell gives a run that a signal ended 128 and the signal's number.
+        status = 128 + signal.Signals[data["signal"]].value if data["signal"] else data["status"]
+        if f"exit status {status}" != expected[-1]:
             raise GenerateError(f"{entry['stem']}: the stepped run ended with "
                                 f"{data['signal'] or data['status']}, not {expected[-1]}")
         return

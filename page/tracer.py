@@ -117,9 +117,33 @@ class Trace:
         elif code == gdb.TYPE_CODE_STRUCT and kind_type.name == "Number":
             entry.update(kind="object", at=int(value.address),
                          value=int(value["val"]) if initialised else None)
+        elif kind_type.name and kind_type.name.startswith("std::vector<Number,"):
+            entry.update(kind="vector", value=self.elements(symbol.name, value) if initialised else None)
         else:
             entry.update(kind="value", value=str(value) if initialised else None)
         return entry
+
+    def elements(self, name, vector):
+        """The Numbers in a std::vector (libstdc++'s), each an object of
+        its own: NAME[i]. A name that an older object still holds (one
+        that the vector copied from, and destroys next) becomes its "old"."""
+        start, finish = (vector["_M_impl"][end] for end in ("_M_start", "_M_finish"))
+        names = []
+        for i in range(int(finish - start)):
+            address = int(start + i)
+            known = self.objects.get(address)
+            if known is not None and not known["alive"]:
+                continue  # destroyed, by the vector's destructor or its growth
+            element = f"{name}[{i}]"
+            for other, obj in self.objects.items():
+                if obj["alive"] and obj["name"] == element and other != address:
+                    obj["name"] = f"the old {element}"
+            if known is None:
+                self.note_object(address, element)
+            else:
+                self.objects[address].update(name=element, named=True)
+            names.append(element)
+        return ", ".join(names) if names else "empty"
 
     def object_value(self, address, symbol, initialised, frame):
         """The val of a Number variable's object, None while there is none."""
@@ -241,23 +265,30 @@ def in_main():
 
 
 def step_into_lesson():
-    """One step of the lesson: out of anything that is not its code."""
+    """One step of the lesson: to the start of a line of its code, out of
+    anything else (a breakpoint in a Number's constructor or destructor
+    stops a finish at such a start too)."""
     gdb.execute("step", to_string=True)
-    while running() and in_main() and not lesson_frame(gdb.newest_frame()):
-        gdb.execute("finish", to_string=True)
-        if running() and lesson_frame(gdb.newest_frame()):
+    while running() and in_main():
+        frame = gdb.newest_frame()
+        if not lesson_frame(frame):
+            gdb.execute("finish", to_string=True)
+        elif frame.pc() != frame.find_sal().pc:
             # Back mid-line in the caller: finish that line too.
             gdb.execute("step", to_string=True)
+        else:
+            return
 
 
 def main():
     for command in ("set pagination off", "set confirm off", "set disable-randomization on",
                     "set print pretty off", "unset environment",
-                    "skip -rfu ^.anonymous.namespace.::"):
+                    "skip -rfu ^.anonymous.namespace.::", "skip -rfu ^(std|__gnu_cxx)::"):
         gdb.execute(command, to_string=True)
     gdb.execute(f"file {EXECUTABLE}", to_string=True)
     # Numbers that library code makes or destroys stop the run too.
-    gdb.execute("rbreak ^Number::~?Number", to_string=True)
+    gdb.execute("break Number::Number", to_string=True)
+    gdb.execute("break Number::~Number", to_string=True)
     gdb.execute("break main", to_string=True)
     gdb.execute(f"run > {OUTPUT} 2> {OUTPUT}.stderr < /dev/null", to_string=True)
     trace = Trace()
