@@ -18,8 +18,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$python" -B "$here/generate.py" "$top" "$work/index.html" "$@" || fail "current.sh: the page could not be generated"
-if ! cmp -s "$work/index.html" "$top/docs/index.html"; then
-    diff -u --label docs/index.html --label regenerated "$top/docs/index.html" "$work/index.html" | head -n 40
+# The page is a few long lines: cmp says where it first differs.
+if ! cmp "$top/docs/index.html" "$work/index.html"; then
     fail "current.sh: docs/index.html is not what main.cpp and exercises/ give; regenerate it with: $command"
 fi
 echo "docs/index.html is current"
