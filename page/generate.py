@@ -138,7 +138,7 @@ def captions(steps, source):
         previous = step
 
 
-def build_run(entry, standard, source_dir, work, sanitized):
+def build_run(entry, standard, work, sanitized):
     """The stepped run, and with a sanitizer in the options the real runs."""
     options = [o for o in entry["options"] if not o.startswith("-fsanitize") and not o.startswith("-O")]
     executable = work / "traced"
@@ -232,7 +232,7 @@ def exercise_data(entry, top, scratch):
                     raise GenerateError(f"{entry['stem']}: {error['compiler']}'s first error is "
                                         f"not {expected[error['compiler']][0]!r}: {error['error']}")
         else:
-            result, data = build_run(entry, standard, top, work, sanitized)
+            result, data = build_run(entry, standard, work, sanitized)
             check_run(entry, standard, data, result)
         outcomes.append(result)
     return {"stem": entry["stem"], "title": lesson.inline(entry["title"]),
@@ -247,7 +247,7 @@ def program_data(top, scratch):
     work.mkdir()
     shutil.copyfile(top / "main.cpp", work / "main.cpp")
     entry = {"stem": "main", "options": [], "environment": []}
-    result, data = build_run(entry, "17", top, work, False)
+    result, data = build_run(entry, "17", work, False)
     expected = (top / "tests" / "expected_output.txt").read_text(encoding="utf-8")
     if data["output"] != expected or data["status"] != 0:
         raise GenerateError("the stepped program did not write tests/expected_output.txt "

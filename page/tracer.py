@@ -19,7 +19,7 @@ import os
 
 import gdb  # pylint: disable=import-error
 
-EXECUTABLE, SOURCE, OUTPUT, JSON_FILE = ARGS  # noqa: F821 (set by the caller)  # pylint: disable=undefined-variable
+EXECUTABLE, SOURCE, OUTPUT, JSON_FILE = ARGS  # pylint: disable=undefined-variable (the caller's -ex)
 STACK_BASE = 0x7FFFFFFFE4F0  # main's frame pointer as shown
 HEAP_BASE = 0x55555556B000  # the heap's start as shown
 MAX_STEPS = 2000  # a program that loops is a fault, not a lesson
@@ -48,9 +48,8 @@ def regions():
 class Trace:
     def __init__(self):
         self.steps = []
-        self.objects = {}  # address -> {"name", "alive"}
+        self.objects = {}  # address -> {"name", "alive", "named" (by a variable)}
         self.main_base = None
-        self.heap_start = None
         self.dying = set()  # addresses of the objects whose destructor runs
         self.unset = None  # the object whose constructor has not begun
 
@@ -175,8 +174,7 @@ class Trace:
         newest = frames[-1]
         self.unset = None
         function = newest.function()
-        is_member = function is not None and function.name.startswith("Number::")
-        if is_member and function.name.startswith("Number::Number"):
+        if function is not None and function.name.startswith("Number::Number"):
             made = int(newest.read_var("this"))
             if newest.find_sal().line == function.line:
                 # Its first line has not run: val is whatever the memory held.
@@ -282,7 +280,7 @@ def step_into_lesson():
 
 def main():
     for command in ("set pagination off", "set confirm off", "set disable-randomization on",
-                    "set print pretty off", "unset environment",
+                    "unset environment",
                     "skip -rfu ^.anonymous.namespace.::", "skip -rfu ^(std|__gnu_cxx)::"):
         gdb.execute(command, to_string=True)
     gdb.execute(f"file {EXECUTABLE}", to_string=True)
@@ -297,10 +295,7 @@ def main():
             raise gdb.GdbError(f"more than {MAX_STEPS} steps")
         trace.leave_destructors()
         trace.record()
-        try:
-            step_into_lesson()
-        except gdb.error:
-            break
+        step_into_lesson()
         if STOPS["signal"]:
             break
     if running() and not STOPS["signal"]:
