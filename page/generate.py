@@ -27,7 +27,6 @@ HERE = Path(__file__).resolve().parent
 WARNINGS = ["-Wall", "-Wextra", "-pedantic", "-Werror"]
 # The run sees only this, as the tracer's run does, wherever it is made.
 RUN_ENVIRONMENT = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
-EXPLORER_COMPILERS = {"g++": "g122", "clang++": "clang1400"}
 
 
 class GenerateError(Exception):
@@ -48,8 +47,9 @@ def first_error(messages):
     for i, line in enumerate(lines):
         if " error: " in line:
             shown = [line]
+            # Its source line and caret are indented; the next message is not.
             for more in lines[i + 1:]:
-                if not re.match(r"^\s*(\d+ )?\|", more):
+                if not more[:1].isspace():
                     break
                 shown.append(more)
             return "\n".join(shown)
