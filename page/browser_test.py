@@ -85,7 +85,11 @@ def open_view(driver, url, fragment):
 
 
 def check_program(driver, url, top):
+    driver.get(url)
+    first = text(driver, "#caption")
     open_view(driver, url, "main")
+    check(first and text(driver, "#caption") == first and not driver.find_element(By.ID, "exercise").is_displayed(),
+          "the page without a fragment does not show the program as #main does")
     expected = (top / "tests" / "expected_output.txt").read_text(encoding="utf-8").splitlines()
     press(driver, Keys.END)
     check(text(driver, "#output").splitlines() == expected,
@@ -97,6 +101,9 @@ def check_program(driver, url, top):
           f"← from End stayed at {last}")
     check(driver.find_elements(By.CSS_SELECTOR, '#code [aria-current="step"]'),
           "the step before the end marks no source line")
+    press(driver, Keys.HOME)
+    check(text(driver, "#position").startswith("Step 1 of") and text(driver, "#caption") == first,
+          f"Home shows {text(driver, '#position')}, not the first step")
 
     run = steps(driver)
     in_swap = [p for _, o, p, _ in run if "this" in p and "n" in p]
