@@ -122,7 +122,8 @@ def reveal(driver, url, stem):
     open_view(driver, url, stem)
     check(text(driver, "#exercise-title"), f"#{stem} shows no exercise")
     driver.find_element(By.ID, "reveal").click()
-    return text(driver, "#outcome")
+    # What the builds did, not the exercises page's copy in its explanation.
+    return text(driver, "#outcome .built")
 
 
 def check_exercises(driver, url, top, variables):

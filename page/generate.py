@@ -237,7 +237,8 @@ def exercise_data(entry, top, scratch):
         outcomes.append(result)
     return {"stem": entry["stem"], "title": lesson.inline(entry["title"]),
             "change": lesson.inline(entry["change"]), "predict": lesson.inline(entry["predict"]),
-            "explanation": [lesson.inline(p) for p in entry["explanation"]],
+            "explanation": [{"p": lesson.inline(item)} if kind == "p" else {"pre": "\n".join(item)}
+                            for kind, item in entry["explanation"]],
             "patch": patch_text(entry["patch"]), "source": source, "outcomes": outcomes,
             "options": " ".join([f"-std=c++{entry['standards'][0]}", *WARNINGS, *entry["options"]])}
 

@@ -93,7 +93,8 @@ def section(readme_lines, stem):
         raise LessonError(f"exercises/README.md: no section links {stem}.patch")
     lines = readme_lines[start:end]
     title = re.sub(r"^## \d+\.\s*", "", lines[0])
-    state, blocks, prose, text = "before", [], [], []
+    # The explanation: its paragraphs and blocks, in order.
+    state, blocks, prose, text, explanation, linked = "before", [], [], [], [], False
     for line in lines[1:]:
         if state == "before":
             if line == "<details><summary>Outcome</summary>":
@@ -107,26 +108,28 @@ def section(readme_lines, stem):
         elif state == "outcome":
             if line == "</details>":
                 state = "after"
-            elif line.startswith("```text"):
-                blocks.append({"words": line[len("```text"):].split(), "lines": []})
-                state = "block"
             elif line.startswith("```"):
-                state = "other"
+                explanation += [("p", p) for p in paragraphs(prose)]
+                prose, shown = [], []
+                explanation.append(("pre", shown))
+                if line.startswith("```text"):
+                    blocks.append({"words": line[len("```text"):].split(), "lines": shown})
+                state = "block"
             else:
+                linked = linked or "](../tests/expected_output.txt)" in line
                 prose.append(line)
-        elif state in ("block", "other"):
+        elif state == "block":
             if line.startswith("```"):
                 state = "outcome"
-            elif state == "block":
-                blocks[-1]["lines"].append(line)
+            else:
+                shown.append(line)
     texts = paragraphs(text)
     change = next((p for p in texts if p.startswith("**Change")), None)
     predict = next((p for p in texts if p.startswith("**Predict:**")), None)
     if change is None or predict is None:
         raise LessonError(f"exercises/README.md: {stem}: no **Change** or **Predict:** paragraph")
     return {"title": title, "change": change, "predict": predict, "blocks": blocks,
-            "explanation": paragraphs(prose),
-            "expected_lines": any("](../tests/expected_output.txt)" in line for line in prose)}
+            "explanation": explanation + [("p", p) for p in paragraphs(prose)], "expected_lines": linked}
 
 
 def outcome(entry, standard, compiler=None):

@@ -168,29 +168,32 @@
     return node;
   }
 
+  // What the real builds did, apart from the exercises page's explanation.
   function outcomeOf(exercise) {
-    const parts = [];
+    const built = element("div", { class: "built" });
     for (const outcome of exercise.outcomes) {
       const as = `As C++${outcome.standard}`;
       if (outcome.kind === "compile") {
-        parts.push(element("h3", {}, `${as}, it does not compile`));
+        built.append(element("h3", {}, `${as}, it does not compile`));
         for (const e of outcome.errors) {
-          parts.push(element("p", {}, `${e.compiler}'s first error:`), pre(e.error, `${e.compiler}'s first error`));
+          built.append(element("p", {}, `${e.compiler}'s first error:`), pre(e.error, `${e.compiler}'s first error`));
         }
         continue;
       }
-      parts.push(element("h3", {}, `${as}, it compiles and runs: step through it below`));
+      built.append(element("h3", {}, `${as}, it compiles and runs: step through it below`));
       for (const s of outcome.sanitized || []) {
-        parts.push(element("p", {}, `Built with ${s.compiler} and the exercise's options, the real run writes:`),
+        built.append(element("p", {}, `Built with ${s.compiler} and the exercise's options, the real run writes:`),
           pre(`${s.output}exit status ${s.status}`, `${s.compiler}'s run`),
           element("p", {}, "and on standard error:"), pre(s.report, `${s.compiler}'s report`));
       }
       if (outcome.sanitized) {
-        parts.push(element("p", {}, "The run stepped below is built without the sanitizer, as gdb steps it."));
+        built.append(element("p", {}, "The run stepped below is built without the sanitizer, as gdb steps it."));
       }
     }
-    parts.push(...exercise.explanation.map((p) => html("p", p)));
-    return parts;
+    const explained = element("div", { class: "explained" });
+    explained.append(element("h3", {}, "Why, as the exercises page explains it"),
+      ...exercise.explanation.map((item) => (item.pre === undefined ? html("p", item.p) : pre(item.pre))));
+    return [built, explained];
   }
 
   function show() {
