@@ -199,12 +199,16 @@ def check_log(driver, url):
 
 
 def figures(driver, url, page):
+    """The page's size and its time to the first step drawn, as figures;
+    the size must also stay under 512 KB."""
     times = []
     for _ in range(7):
         open_view(driver, url, "main")
         times.append(driver.execute_script(
             "return performance.getEntriesByName('first-step')[0].startTime"))
-    print(f"figure: the page is {page.stat().st_size} bytes")
+    size = page.stat().st_size
+    print(f"figure: the page is {size} bytes")
+    check(size < 512 * 1024, f"the page is {size} bytes, not under 512 KB")
     print(f"figure: navigation start to the first step drawn, median of {len(times)} loads: "
           f"{statistics.median(times):.1f} ms")
 
