@@ -75,7 +75,7 @@ def trace(executable, work):
     return json.loads(data.read_text(encoding="utf-8"))
 
 
-def check_trace(steps, end, name):
+def check_trace(steps, end, name, source):
     """What every run's steps must show, whatever the program: the line
     exists, output only grows, each object has one name, each arrow ends at
     an object drawn."""
@@ -84,6 +84,8 @@ def check_trace(steps, end, name):
     before = ""
     for number, step in enumerate(steps + [end], 1):
         where = f"{name}: step {number}"
+        if step is not end and not 1 <= step["line"] <= len(source):
+            raise GenerateError(f"{where}: line {step['line']} is not in main.cpp")
         if not step["output"].startswith(before):
             raise GenerateError(f"{where}: the output so far lost lines")
         before = step["output"]
@@ -151,7 +153,7 @@ def build_run(entry, standard, work, sanitized):
         ending = f"The program ended with exit status {data['status']}."
     end = {"line": None, "frames": [], "objects": data["steps"][-1]["objects"] if data["steps"] else [],
            "output": data["output"], "caption": ending}
-    check_trace(data["steps"], end, entry["stem"])
+    check_trace(data["steps"], end, entry["stem"], source)
     captions(data["steps"], source)
     # Each step's output is the start of the run's: its length says it.
     steps = data["steps"] + [end]
