@@ -8,6 +8,7 @@ the first step drawn as figures.
 
 usage: /usr/bin/python3 browser_test.py TOP PAGE AXE   (run by browser-test.sh)
 """
+import base64
 import json
 import os
 import shutil
@@ -126,10 +127,27 @@ def reveal(driver, url, stem):
     return text(driver, "#outcome .built")
 
 
+def check_explorer(driver, entry):
+    """The Compiler Explorer link holds the changed main.cpp: each line the
+    patch adds."""
+    link = driver.find_element(By.ID, "explorer").get_attribute("href")
+    prefix = "https://godbolt.org/clientstate/"
+    try:
+        state = json.loads(base64.b64decode(link[len(prefix):]))
+        source = state["sessions"][0]["source"]
+    except (ValueError, KeyError, IndexError):
+        source = None
+    added = [line[1:] for line in entry["patch"].read_text(encoding="utf-8").splitlines()
+             if line.startswith("+") and not line.startswith("+++")]
+    check(link.startswith(prefix) and source is not None and all(line in source for line in added),
+          f"#{entry['stem']}: the Compiler Explorer link does not hold the changed main.cpp")
+
+
 def check_exercises(driver, url, top, variables):
     for entry in lesson.exercises(top, variables):
         stem = entry["stem"]
         shown = reveal(driver, url, stem)
+        check_explorer(driver, entry)
         for standard in entry["standards"]:
             kind, expected = lesson.outcome(entry, f"c++{standard}")
             if kind == "compile":
