@@ -11,6 +11,7 @@ usage: /usr/bin/python3 browser_test.py TOP PAGE AXE   (run by browser-test.sh)
 import base64
 import json
 import os
+import re
 import shutil
 import statistics
 import sys
@@ -85,8 +86,22 @@ def open_view(driver, url, fragment):
     driver.refresh()  # a fragment alone does not load the page again
 
 
+def check_policy(driver):
+    """Nothing but the page's own script and style, each by its hash; that
+    they run at all shows that the hashes are theirs."""
+    policy = driver.execute_script(
+        "const m = document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]');"
+        "return m && m.content")
+    parts = sorted((policy or "").split("; "))
+    check(len(parts) == 3 and parts[0] == "default-src 'none'"
+          and all(re.fullmatch(rf"{kind}-src 'sha256-[A-Za-z0-9+/=]+'", part)
+                  for kind, part in zip(("script", "style"), parts[1:])),
+          f"the page's Content-Security-Policy is {policy!r}")
+
+
 def check_program(driver, url, top):
     driver.get(url)
+    check_policy(driver)
     first = text(driver, "#caption")
     open_view(driver, url, "main")
     check(first and text(driver, "#caption") == first and not driver.find_element(By.ID, "exercise").is_displayed(),
