@@ -156,21 +156,65 @@ void closeOutput() {
     }
 }
 
-// Room for the error line: the C library's messages for errno are short.
+// Room for the error line. glibc's longest message makes a line of 96 bytes;
+// a longer one is cut short, so that the line still ends in its newline.
 constexpr std::size_t kErrorLineCapacity = 128;
 
-// Writes the one line that names the first failure. It is put together in
-// automatic storage, since memory may be what ran out, and handed over whole:
-// standard error has no buffer, so each piece would be a write of its own.
-void reportWriteError() {
-    const std::array<std::string_view, 3> parts{
-        "number-swap: write error on standard output: ", std::strerror(firstWriteError), "\n"};
-    std::array<char, kErrorLineCapacity> line{};
-    std::size_t size = 0;
-    for (const std::string_view part : parts) {
-        size += part.copy(line.data() + size, line.size() - size);
+// The error line, put together in automatic storage, since memory may be
+// what ran out.
+class ErrorLine {
+public:
+    // As much of text as fits, leaving room for the newline.
+    void append(std::string_view text) {
+        size_ += text.copy(chars_.data() + size_, chars_.size() - 1 - size_);
     }
-    std::cerr.write(line.data(), static_cast<std::streamsize>(size));
+
+    // A non-negative number in decimal, as the C library writes one.
+    void appendNumber(int number) {
+        constexpr int kBase = 10;
+        constexpr std::size_t kMostDigits = 10; // of a 32-bit int
+        std::array<char, kMostDigits> digits{};
+        std::size_t first = digits.size();
+        do {
+            digits.at(--first) = static_cast<char>('0' + number % kBase);
+            number /= kBase;
+        } while (number > 0);
+        append({digits.data() + first, digits.size() - first});
+    }
+
+    // Ends the line with its newline, for which append always leaves room.
+    void endLine() { chars_.at(size_++) = '\n'; }
+
+    [[nodiscard]] std::string_view text() const { return {chars_.data(), size_}; }
+
+private:
+    std::array<char, kErrorLineCapacity> chars_{};
+    std::size_t size_ = 0;
+};
+
+// The line that names error, given the C library's message for it. For an
+// error it has no text for, glibc formats "Unknown error N" on the heap, and
+// gives a null pointer when memory is short: the same words are then made
+// here.
+ErrorLine errorLine(int error, const char* message) {
+    ErrorLine line;
+    line.append("number-swap: write error on standard output: ");
+    if (message != nullptr) {
+        line.append(message);
+    } else {
+        line.append("Unknown error ");
+        line.appendNumber(error);
+    }
+    line.endLine();
+    return line;
+}
+
+// Writes the one line that names the first failure, handed over whole:
+// std::cerr flushes after every output (unitbuf), so each piece would be a
+// write of its own.
+void reportWriteError() {
+    const ErrorLine line = errorLine(firstWriteError, std::strerror(firstWriteError));
+    std::cerr.write(line.text().data(), static_cast<std::streamsize>(line.text().size()));
 }
 
 int finishOutput() {

@@ -263,4 +263,26 @@ TEST_F(NumberTest, ErrorLineNamesTheFirstCauseInOnePiece) {
     }
 }
 
+// strerror's result stood in for: none, as glibc gives for an error it has no
+// text for when memory is short, and one too long for the line.
+TEST(ErrorLine, MadeWithoutAMessageOrCutShortStillEndsInItsNewline) {
+    const std::string prefix = "number-swap: write error on standard output: ";
+    const std::string tooLong(400, 'x');
+    struct Case {
+        int error;
+        const char* message;
+        std::string line;
+    };
+    const std::array cases{
+        Case{524, nullptr, prefix + "Unknown error 524\n"},
+        Case{kMax, nullptr, prefix + "Unknown error 2147483647\n"},
+        Case{EIO, tooLong.c_str(),
+             prefix + tooLong.substr(0, kErrorLineCapacity - 1 - prefix.size()) + '\n'},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(errorLine(row.error, row.message).text(), row.line);
+    }
+}
+
 } // namespace
