@@ -124,7 +124,7 @@ normal_run() {
     cmp -s "$work/expected" "$work/out" ||
         fail "$case_name: standard output differs from tests/expected_output.txt:" \
             "$(diff -u --label tests/expected_output.txt --label "the program's output" \
-                <(cat -A "$work/expected") <(cat -A "$work/out"))" "$fix_output"
+                <(cat -vet "$work/expected") <(cat -vet "$work/out"))" "$fix_output"
     if [[ $system != Linux ]]; then
         echo "$case_name: status 0, the lines of tests/expected_output.txt"
         return
@@ -154,8 +154,8 @@ failed_run() {
     ((status == 1)) || fail "$case_name: status $status, expected 1; fix main.cpp"
     cmp -s "$work/want" "$work/err" ||
         fail "$case_name: standard error is not the one error line:" \
-            "$(diff -u --label expected --label "the program's" <(cat -A "$work/want") \
-                <(cat -A "$work/err"))" "fix main.cpp"
+            "$(diff -u --label expected --label "the program's" <(cat -vet "$work/want") \
+                <(cat -vet "$work/err"))" "fix main.cpp"
     echo "$case_name: status 1, one error line: $2"
 }
 
