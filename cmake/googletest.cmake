@@ -8,8 +8,10 @@
 #
 # Sets:  NUMBER_SWAP_GTEST_MAIN, the target the tests link: the system's
 #        GTest::gtest_main, or gtest_main built here (the name of the other
-#        stays taken by the system's, found but unusable); one status line
-#        naming the GoogleTest used.
+#        stays taken by the system's, found but unusable), or nothing where
+#        there is neither (a failed configure where the environment has
+#        NUMBER_SWAP_STRICT_CHECKS=1); one status line naming the GoogleTest
+#        used, or saying that the tests that need it are left out.
 # Needs: for the build from source, a C compiler too: GoogleTest's project
 #        enables C.
 
@@ -48,9 +50,13 @@ elseif(EXISTS ${googletest_source}/CMakeLists.txt)
     add_subdirectory(${googletest_source} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     cmake_pop_check_state()
     set(NUMBER_SWAP_GTEST_MAIN gtest_main)
+elseif("$ENV{NUMBER_SWAP_STRICT_CHECKS}" STREQUAL "1")
+    message(FATAL_ERROR "number-swap: GoogleTest was not found, and "
+        "NUMBER_SWAP_STRICT_CHECKS=1 leaves out no test")
 else()
-    message(FATAL_ERROR
-        "GoogleTest was not found. Install it (Debian/Ubuntu package: libgtest-dev; for "
-        "a cross build or -stdlib=libc++, the source package googletest) or configure with "
-        "-DBUILD_TESTING=OFF to build the program alone.")
+    # An IDE that opens the folder configures with tests: the program and
+    # the tests that need no GoogleTest still build.
+    message(STATUS "number-swap: GoogleTest not found: the tests that need it are left out "
+        "(Debian/Ubuntu package: libgtest-dev; for a cross build or -stdlib=libc++, the "
+        "source package googletest)")
 endif()

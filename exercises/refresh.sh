@@ -11,6 +11,15 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# A patch that main.cpp already holds would be rewritten into nothing: an
+# exercise left applied is undone first.
+for patch in *.patch; do
+    if patch -p1 --reverse --dry-run --fuzz=0 -s -f -d .. <"$patch" >/dev/null 2>&1; then
+        echo "refresh.sh: main.cpp has exercises/$patch applied; git restore main.cpp first" >&2
+        exit 1
+    fi
+done
+
 status=0
 for patch in *.patch; do
     cp ../main.cpp "$work/main.cpp"

@@ -4,11 +4,14 @@
 # Checks one exercise against its section of README.md: builds the target of
 # its patched copy of main.cpp and compares the compiler's messages, or the
 # run, with the blocks of the section's Outcome. Exit 0 if they match, 1 if
-# not, 77 if this machine cannot tell (no patch tool, no message of this
+# not, 77 if this machine cannot tell (no patch or git, no message of this
 # compiler on the page, no sanitizer runtime).
 #
 # usage: run.sh NAME STANDARD COMPILER CMAKE BUILD_DIR CONFIG TARGET EXECUTABLE
-#               SHOWN_OPTIONS [VAR=VALUE...]
+#               SOURCE WARNINGS SHOWN_OPTIONS [VAR=VALUE...]
+# SOURCE is the patched copy of main.cpp that TARGET builds; WARNINGS
+# (;-separated), the options with which exercise-NAME compiles, which every
+# build command of the page must have;
 # STANDARD is c++NN, COMPILER g++ or clang++ (or CMake's id for another);
 # SHOWN_OPTIONS (;-separated) must appear in the section's build commands;
 # VAR=VALUE is set for the run.
@@ -21,9 +24,10 @@
 # and which builds they are for: g++ or clang++, c++NN (none: every build).
 set -uo pipefail
 
-name=$1 standard=$2 compiler=$3 cmake=$4 build_dir=$5 config=$6 target=$7 executable=$8
-IFS=';' read -ra shown <<<"$9"
-shift 9
+name=$1 standard=$2 compiler=$3 cmake=$4 build_dir=$5 config=$6 target=$7 executable=$8 source=$9
+IFS=';' read -ra warnings <<<"${10}"
+IFS=';' read -ra shown <<<"${11}"
+shift 11
 here=${BASH_SOURCE%/*}
 page=$here/README.md
 # Plain quotes and untranslated messages, whatever the caller's locale.
@@ -31,9 +35,23 @@ export LC_ALL=C
 
 # shellcheck source=../tests/lib.sh
 source "$here/../tests/lib.sh"
-need patch
+# apply.cmake takes git apply where patch is missing.
+command -v patch >/dev/null || need git
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# Every build command of the page, its how-to too, compiles as exercise-NAME
+# does, and runs the program only when the build worked, not the last
+# program that was built.
+while IFS= read -r line; do
+    [[ $line == *' -o number-swap'* ]] || continue
+    [[ $line == *' -o number-swap && '* ]] ||
+        fail "$page: a build command that does not run its program with &&: $line"
+    for flag in "${warnings[@]}"; do
+        [[ " $line " == *" $flag "* ]] ||
+            fail "$page: a build command without $flag, with which exercise-NAME compiles: $line"
+    done
+done <"$page"
 
 # The section is the one that links the patch: its build commands, the
 # blocks before its Outcome; the Outcome's blocks.
@@ -78,6 +96,8 @@ done <"$page"
 ((found)) || fail "$page: no section links $name.patch"
 ((compile_error + runs == 1)) ||
     fail "$page: $name: the Outcome needs for a $standard build either an output block or the compiler's messages"
+[[ $commands == *" --target exercise-$name "* ]] ||
+    fail "$page: $name: no command block before the Outcome has the target exercise-$name"
 for option in ${shown[@]+"${shown[@]}"}; do
     [[ $commands == *" $option "* ]] ||
         fail "$page: $name: no build command before the Outcome has $option, which the test's build has"
@@ -85,10 +105,21 @@ done
 
 # A patch that no longer applies is not a compile error: its own target first.
 build() { "$cmake" --build "$build_dir" --config "$config" --target "$1" >"$work/build.txt" 2>&1; }
+# apply.cmake's message says what to do: restore main.cpp, or refresh the patch.
 build "exercise-$name-source" || {
     cat "$work/build.txt"
-    fail "$name: the patched copy of main.cpp was not made; if its patch no longer applies, run exercises/refresh.sh"
+    fail "$name: the patched copy of main.cpp was not made"
 }
+# Its comments stay true of its code: none speaks of &B where the code passes
+# no &B, nor of an address where swap takes none.
+code=$(sed 's|//.*||' "$source")
+gone=()
+[[ $code == *'&B'* ]] || gone+=('&B')
+[[ $code == *'swap(Number* n)'* ]] || gone+=(address)
+for word in ${gone[@]+"${gone[@]}"}; do
+    ! grep -n "//.*$word" "$source" ||
+        fail "$name.patch: a comment above still speaks of $word, which the changed code no longer has"
+done
 
 if ((compile_error)); then
     ((${#messages[@]})) || skip "the page names no message of $compiler for $name as $standard"
