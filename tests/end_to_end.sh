@@ -193,7 +193,7 @@ close_fails() {
 }
 
 memory_short() {
-    local line variant kib n first=0 refused=0 normal=0
+    local line variant n pid failed=0 pids=()
     local -A wants targets injects statuses
     # shellcheck disable=SC2016 # the inner shell expands $1 and $2
     n=$(close_number sh -c 'ulimit -v "$1" && exec "$2"' sh unlimited "$exe")
@@ -201,7 +201,8 @@ memory_short() {
     # Each variant: where the output goes, what strace makes fail, the status,
     # and the writes, each line one write, taken whole. 524 is ENOTSUPP, for
     # which the C library has no message and makes one on the heap.
-    targets=([file]=$work/out [full]=/dev/full [write-524]=$work/out [close-524]=$work/out)
+    targets=([file]=$work/file.out [full]=/dev/full [write-524]=$work/write-524.out
+        [close-524]=$work/close-524.out)
     injects=([file]=none [full]=none [write-524]=write:error=524:when=1..4
         [close-524]=close:error=524:when=$n)
     statuses=([file]=0 [full]=1 [write-524]=1 [close-524]=1)
@@ -214,7 +215,8 @@ memory_short() {
     wants[full]+=$(shown_write 2 "${prefix}No space left on device")$'\n'
     wants[write-524]+=$(shown_write 2 "${prefix}Unknown error 524")$'\n'
 
-    # One run of the variant $1 limited to $2 KiB, with GLIBC_TUNABLES=$3.
+    # One run of the variant $1 limited to $2 KiB, with GLIBC_TUNABLES=$3;
+    # fails where it did not start. Each variant has files of its own.
     limited_run() {
         local target=${targets[$1]} inject=() status=0 writes run
         [[ ${injects[$1]} == none ]] || inject=(-e inject="${injects[$1]}")
@@ -222,54 +224,63 @@ memory_short() {
         {
             # shellcheck disable=SC2016 # the inner shell expands $1 and $2
             GLIBC_TUNABLES=$3 strace -f -qq -s 256 -e signal=none -e trace=execve,write,close \
-                "${inject[@]}" -o "$work/log" sh -c 'ulimit -v "$1" && exec "$2"' sh "$2" "$exe" \
-                >"$target" 2>"$work/err" || status=$?
+                "${inject[@]}" -o "$work/$1.log" sh -c 'ulimit -v "$1" && exec "$2"' sh "$2" \
+                "$exe" >"$target" 2>/dev/null || status=$?
         } 2>/dev/null
-        writes=$(program_writes "$work/log")$'\n'
+        writes=$(program_writes "$work/$1.log")$'\n'
         run="ulimit -v $2${3:+, $3}, $1: status $status"
         ((status != 134)) || fail "$run (aborted); its writes:" "$writes" "fix main.cpp"
         if [[ $writes != *'write(1,'* ]]; then
             ((status != 0)) || fail "$run, but nothing was written; fix main.cpp"
-            refused=1
-            return
+            touch "$work/refused"
+            return 1
         fi
-        ((first)) || first=$2
         ((status == statuses[$1])) || fail "$run, expected ${statuses[$1]}; fix main.cpp"
         if [[ $1 == file || $1 == close-524 ]]; then
             cmp -s "$target" "$expected" ||
                 fail "$run, but the output differs from tests/expected_output.txt" "$fix_output"
         fi
-        [[ $1 != file ]] || (($2 < 8192)) || normal=1
+        [[ $1 != file ]] || (($2 < 8192)) || touch "$work/normal"
         [[ $writes == "${wants[$1]}" ]] || fail "$run; its writes, then the expected ones:" \
             "$writes---" "${wants[$1]}" "fix main.cpp"
     }
 
-    for ((kib = 1024; kib <= 8192; kib += 32)); do
-        for variant in file full write-524 close-524; do
-            limited_run "$variant" "$kib" ''
+    # The sweep of the variant $1: every limit from 1024 to 8192 KiB in
+    # 32 KiB steps; then page by page where it starts to run, with the heap
+    # grown by no more than each allocation asks: a limit then falls between
+    # any two of them, such as a stream buffer taken from the heap (a static
+    # build's heap has room to spare otherwise).
+    sweep() {
+        local kib first=0
+        for ((kib = 1024; kib <= 8192; kib += 32)); do
+            if limited_run "$1" "$kib" '' && ((!first)); then
+                first=$kib
+            fi
         done
+        while ((first > 1024)) && limited_run "$1" $((first - 32)) glibc.malloc.top_pad=0; do
+            first=$((first - 32))
+        done
+        for ((kib = first - 32; kib <= first + 160; kib += 4)); do
+            limited_run "$1" "$kib" glibc.malloc.top_pad=0 || true
+        done
+    }
+    # The variants side by side; each that fails says why.
+    for variant in file full write-524 close-524; do
+        sweep "$variant" &
+        pids+=($!)
     done
+    for pid in "${pids[@]}"; do
+        wait "$pid" || failed=1
+    done
+    ((!failed)) || exit 1
     # A sweep whose limits never stopped the program, or never let it run,
     # proves nothing.
-    ((refused)) || fail "every run got as far as writing: the limits were never applied"
-    ((normal)) || fail "the program did not run normally with the largest limit; fix main.cpp"
-    # Page by page where it starts to run, with the heap grown by no more than
-    # each allocation asks: a limit then falls between any two of them, such
-    # as a stream buffer taken from the heap (a static build's heap has room
-    # to spare otherwise).
-    first=0
-    for ((kib = 1024; kib <= 8192 && !first; kib += 32)); do
-        limited_run file "$kib" glibc.malloc.top_pad=0
-    done
-    for ((kib = first - 32; kib <= first + 160; kib += 4)); do
-        for variant in file full write-524 close-524; do
-            limited_run "$variant" "$kib" glibc.malloc.top_pad=0
-        done
-    done
+    [[ -e $work/refused ]] || fail "every run got as far as writing: the limits were never applied"
+    [[ -e $work/normal ]] ||
+        fail "the program did not run normally with the largest limit; fix main.cpp"
     echo "every limit from 1024 to 8192 KiB in 32 KiB steps, and in 4 KiB steps with no heap" \
-        "to spare from $((first - 32)) KiB, where it starts to write, to $((first + 160)) KiB;" \
-        "output to a file, to /dev/full, and with write(1) or close(1) failing with 524:" \
-        "whole lines or no start"
+        "to spare for 192 KiB from where it starts to write; output to a file, to /dev/full," \
+        "and with write(1) or close(1) failing with 524: whole lines or no start"
 }
 
 case $case_name in
