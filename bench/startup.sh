@@ -7,11 +7,15 @@
 # RUNS runs). The figures are the tools' own. It builds nothing and times
 # nothing against a limit: a slow machine gives slow figures, never a failure.
 # A figure whose tool is missing, or cannot measure here, is skipped and says
-# so.
+# so. hyperfine's warnings (outliers, a run too short to time) are printed
+# with the figures, under the table.
 #
 # usage: bench/startup.sh EXECUTABLE [RUNS]   (RUNS defaults to 200)
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 shopt -s inherit_errexit
+# The tools print their figures, and awk reads them, in the C locale: in
+# another, a decimal comma reads as the end of the number.
+export LC_ALL=C
 
 usage() {
     echo "usage: $0 EXECUTABLE [RUNS]" >&2
@@ -32,8 +36,6 @@ status=0
 "$exe" >/dev/null || status=$?
 [[ $status -eq 0 ]] || { echo "$0: $exe: exited with status $status" >&2; exit 1; }
 fault_runs=21
-table=$(mktemp)
-trap 'rm -f "$table"' EXIT
 
 skipped=()
 have() { command -v "$1" >/dev/null 2>&1; }
@@ -61,13 +63,19 @@ else
 fi
 
 # hyperfine's median in seconds, shown in microseconds; it runs the program
-# without a shell (-N), after three runs that fill the caches.
+# without a shell (-N), after three runs that fill the caches. Its warnings
+# are kept for the notes under the table; anything else it says is an error.
 if have hyperfine; then
     wall() {
-        hyperfine -N --warmup 3 --runs "$runs" --style none --export-csv "$table" \
-            "$(printf '%q' "$1")" >/dev/null
+        if ! hyperfine -N --warmup 3 --runs "$runs" --style none --export-csv "$work/table" \
+            "$(printf '%q' "$1")" >/dev/null 2>"$work/stderr"; then
+            echo "$0: hyperfine failed on $1:" >&2
+            cat "$work/stderr" >&2
+            exit 1
+        fi
+        sed -n "s|^ *Warning: |hyperfine on $1: |p" "$work/stderr" >>"$work/notes"
         awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "median") m = i }
-            NR == 2 && m { printf "%.0f\n", $m * 1e6 }' "$table"
+            NR == 2 && m { printf "%.0f\n", $m * 1e6 }' "$work/table"
     }
 else
     wall() { echo "-"; }
@@ -85,6 +93,7 @@ for program in "$exe" /bin/true; do
 done
 echo "(instructions by callgrind; page faults by perf stat, mean ± standard deviation of"
 echo " $fault_runs runs; wall time by hyperfine, median of $runs runs)"
+[[ ! -e $work/notes ]] || cat "$work/notes"
 for line in ${skipped[@]+"${skipped[@]}"}; do
     echo "skipped: $line"
 done

@@ -6,10 +6,8 @@
 # plain diff with three lines of context; one that still does not apply is
 # left as it is and named, to be redone by hand. Then run the exercises'
 # tests (ctest -L exercises): fuzz can put a change in the wrong place.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 cd "$(dirname "${BASH_SOURCE[0]}")"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # A patch that main.cpp already holds would be rewritten into nothing: an
 # exercise left applied is undone first.

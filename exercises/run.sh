@@ -22,7 +22,7 @@
 #   stderr       lines that standard error contains
 #   (neither)    it does not compile; lines that the compiler's messages contain
 # and which builds they are for: g++ or clang++, c++NN (none: every build).
-set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 
 name=$1 standard=$2 compiler=$3 cmake=$4 build_dir=$5 config=$6 target=$7 executable=$8 source=$9
 IFS=';' read -ra warnings <<<"${10}"
@@ -33,12 +33,8 @@ page=$here/README.md
 # Plain quotes and untranslated messages, whatever the caller's locale.
 export LC_ALL=C
 
-# shellcheck source=../tests/lib.sh
-source "$here/../tests/lib.sh"
 # apply.cmake takes git apply where patch is missing.
 command -v patch >/dev/null || need git
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # Every build command of the page, its how-to too, compiles as exercise-NAME
 # does, and runs the program only when the build worked, not the last

@@ -12,7 +12,8 @@
 #
 # usage: tests/documented_output.sh COPY SOURCE_DIR MANUAL_PAGE [EMULATOR...] EXECUTABLE
 # MANUAL_PAGE is the page as the build filled it in.
-set -euo pipefail
+# shellcheck source=lib.sh
+source "${BASH_SOURCE%/*}/lib.sh"
 
 usage() {
     echo "usage: $0 README.md|README.md-diagram|manual-page|ROBUSTNESS.md SOURCE_DIR" \
@@ -26,12 +27,6 @@ manual_page=$3
 shift 3
 run=("$@")
 expected=$source_dir/tests/expected_output.txt
-
-# shellcheck source=lib.sh
-source "${BASH_SOURCE%/*}/lib.sh"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # The lines a copy shows, on standard output.
 shown_lines() {

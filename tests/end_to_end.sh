@@ -30,7 +30,8 @@
 #
 # usage: tests/end_to_end.sh CASE SYSTEM EXPECTED_OUTPUT [EMULATOR...] EXECUTABLE
 # SYSTEM is the program's (CMAKE_SYSTEM_NAME: Linux, Windows, ...).
-set -euo pipefail
+# shellcheck source=lib.sh
+source "${BASH_SOURCE%/*}/lib.sh"
 
 usage() {
     echo "usage: $0 CASE SYSTEM EXPECTED_OUTPUT [EMULATOR...] EXECUTABLE" >&2
@@ -46,12 +47,6 @@ run=("$@")
 # A full path, as strace shows the program's execve and as env -i finds it.
 run[0]=$(command -v "${run[0]}") || { echo "$0: ${run[0]}: not found" >&2; exit 2; }
 exe=${run[0]}
-
-# shellcheck source=lib.sh
-source "${BASH_SOURCE%/*}/lib.sh"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 prefix='number-swap: write error on standard output: '
 # Windows' C runtime writes in text mode, each newline as CR LF.
 newline=$'\n'

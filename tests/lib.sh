@@ -1,8 +1,14 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by the scripts that test and check number-swap: the ways a script
-# ends early, one rule for all of them.
+# Sourced by every script of number-swap (tests, checks, CI, exercises, the
+# benchmark), as its first command but for its own usage: strict shell
+# settings, a scratch folder removed on exit, and the ways a script ends
+# early, one rule for all of them; for the checks of the built files, which
+# then read the facts CMake wrote for their build, how to run the program.
+set -euo pipefail
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 # Ends the script as failed; the lines say why.
 fail() {
@@ -24,4 +30,19 @@ need() {
     for tool; do
         command -v "$tool" >/dev/null || skip "$tool is not installed"
     done
+}
+
+# Runs a program built for the target machine: through the emulator when it
+# is another architecture's. emulator and expected_output come from the facts
+# file that the check has read.
+# shellcheck disable=SC2154
+run_target() { "${emulator[@]}" "$@"; }
+
+# The program $1 must print exactly the expected four lines and exit 0.
+# shellcheck disable=SC2154
+prints_the_lines() {
+    local status=0
+    run_target "$1" >"$work/out" || status=$?
+    ((status == 0)) || fail "$1 exited with status $status"
+    cmp "$work/out" "$expected_output" || fail "$1 does not print the expected lines"
 }

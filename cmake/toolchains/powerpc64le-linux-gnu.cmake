@@ -1,20 +1,10 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 # Cross-build for 64-bit little-endian POWER (Debian's ppc64el) with Debian's
-# powerpc64le-linux-gnu compiler. The target's libraries and GoogleTest come
-# from its multiarch packages; its programs, the tests among them, run under
-# user-mode qemu, no binfmt_misc needed.
-set(CMAKE_SYSTEM_NAME Linux)
+# powerpc64le-linux-gnu compiler; linux-cross.cmake says what each line is and
+# does the rest.
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
-set(CMAKE_CXX_COMPILER powerpc64le-linux-gnu-g++)
-# .ci/install-tools installs the compiler and the emulator from these, and
-# the target's multiarch packages for NUMBER_SWAP_DEBIAN_ARCH below.
-# Debian packages: g++-powerpc64le-linux-gnu qemu-user
-# Debian's name of the architecture: the packages' Architecture, and that of
-# the multiarch packages.
 set(NUMBER_SWAP_DEBIAN_ARCH ppc64el)
-# find_package() and find_library() look in /usr/lib/<this>, where the
-# target's multiarch packages are; no find root is needed.
-set(CMAKE_LIBRARY_ARCHITECTURE powerpc64le-linux-gnu)
-# The loader and C library under / are those of libc6:ppc64el, one package.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-ppc64le -L /)
+set(NUMBER_SWAP_GNU_TYPE powerpc64le-linux-gnu)
+set(NUMBER_SWAP_QEMU qemu-ppc64le)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

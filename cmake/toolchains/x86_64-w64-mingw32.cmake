@@ -10,9 +10,7 @@ set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 # GoogleTest's own build also enables C.
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-# .ci/install-tools installs the compilers, Wine and GoogleTest's sources from
-# these; Windows is no Debian architecture, so no multiarch packages.
-# Debian packages: g++-mingw-w64-x86-64-posix wine wine64 googletest
+# .ci/install-tools installs the compilers, Wine and GoogleTest's sources.
 
 # Headers, libraries and packages from the target's tree alone: the build
 # machine's GoogleTest is a Linux one. Programs are the build machine's.

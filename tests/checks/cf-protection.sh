@@ -4,7 +4,9 @@
 # The compiled object carries this architecture's control-flow protection
 # note, given after the facts file (for example "x86 feature: IBT, SHSTK").
 # The linked program may not: the C library's start files have none.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 note=$2
 need readelf
 

@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 # clang-tidy with the committed .clang-tidy, on every C++ source, with this
 # build's compile_commands.json.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need clang-tidy
 
 cd "$source_dir"

@@ -5,7 +5,9 @@
 # name NUMBER_SWAP_CONTACT: the trailer of the changelog's first entry (older
 # entries keep whoever made them), and the Upstream-Contact of the Debian
 # copyright file and of REUSE's.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 
 wrong=()
 names() {

@@ -7,7 +7,9 @@
 # line says so exactly where it did not; a dynamic link has an interpreter.
 # Where the configuration expects a link (NUMBER_SWAP_EXPECTED_LINK, as the
 # presets set it), configure must have decided that one.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need readelf
 
 expected=${expected_link:-$link}

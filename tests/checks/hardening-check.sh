@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 # Debian's hardening-check on the dynamically linked program. Fortification
 # is left out: the program calls no function that has a checked form.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need hardening-check
 
 # It exits non-zero for any feature it does not find, so its lines decide.

@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 # lintian, every tag of every level, overrides or not: it must find nothing,
 # and it must have run (it fails, for example, on a package it cannot read).
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need lintian
 
 status=0

@@ -4,7 +4,9 @@
 # The contact configured in CPACK_PACKAGE_CONTACT is the package's Maintainer:
 # this build's, and a packager's own, given when configuring, wins over
 # NUMBER_SWAP_CONTACT.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need dpkg-deb
 
 maintainer=$(dpkg-deb -f "$deb" Maintainer)

@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 # The manual page as the build fills it in: no finding of any level from
 # mandoc or man, and no line wider than an 80-column terminal.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need mandoc man
 
 page=$build_dir/number-swap.1

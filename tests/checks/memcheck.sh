@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 # No memory errors and no leaks of any kind, on a normal run and on one whose
 # output fails (whose own status is 1).
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need valgrind
 
 vg=(valgrind --quiet --error-exitcode=99 --leak-check=full --show-leak-kinds=all

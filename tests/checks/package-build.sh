@@ -4,7 +4,9 @@
 # Makes the Debian package and the tarball in the build directory, where
 # cpack leaves them, for the package checks after it: under the strictest
 # umask, which must not show in them.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need dpkg-deb dpkg-shlibdeps
 
 rm -f "$deb" "$tarball"

@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 # Inside both packages: directories and the executable 0755, all else 0644,
 # whatever the builder's umask.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need dpkg-deb tar
 
 { dpkg-deb --fsys-tarfile "$deb" | tar -tv && tar -tvzf "$tarball"; } >"$work/listing"

@@ -2,7 +2,9 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 # A build whose program is the static PIE makes no Debian package, and says why.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 
 if out=$("$cpack" --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work" 2>&1); then
     fail "cpack -G DEB made a package of the static PIE:" "$out"

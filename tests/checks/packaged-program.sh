@@ -6,7 +6,9 @@
 # lintian cannot see for a static PIE), with the dependencies that follow,
 # that prints the expected lines; and a changelog whose newest entry is this
 # version's.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need dpkg-deb readelf
 
 root=$work/root

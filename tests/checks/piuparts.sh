@@ -5,7 +5,9 @@
 # Debian (debootstrap --variant=minbase) of this machine's release, fetched
 # from the mirror that this machine's apt sources name. Needs root and the
 # network, so CI runs it as a step of its own.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need piuparts debootstrap
 ((EUID == 0)) || skip "piuparts needs root"
 

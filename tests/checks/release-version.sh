@@ -4,9 +4,13 @@
 # A release shows one version and one date: the changelog's first entry, as
 # dpkg reads it, against the version CMake took from it, the configured
 # manual page's date and version, the Debian package's Version, the
-# tarball's name, and any v* tag on the commit built.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
-need dpkg-parsechangelog dpkg-deb
+# tarball's name, and any v* tag on the commit built. The first entry's
+# version must come after the second's: dch -v with the version the first
+# entry already has adds a second entry of it.
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
+need dpkg-parsechangelog dpkg-deb dpkg
 
 changelog=$source_dir/packaging/debian/changelog
 release=$(dpkg-parsechangelog -l "$changelog" -S Version)
@@ -16,6 +20,11 @@ read -r _ day month year _ <<<"$trailer_date"
 released=$(date -u -d "$day $month $year" +%F)
 
 wrong=()
+previous=$(dpkg-parsechangelog -l "$changelog" --offset 1 --count 1 -S Version)
+if [[ -n $previous ]] && ! dpkg --compare-versions "$release" gt "$previous"; then
+    order="the first entry, $release, does not come after the second, $previous"
+    wrong+=("$changelog: $order; make them one, or give the first a later version")
+fi
 # agrees WHAT VALUE EXPECTED
 agrees() { [[ $2 == "$3" ]] || wrong+=("$1 is \"$2\"; the changelog's first entry has \"$3\""); }
 agrees "CMake's version" "$version" "$release"

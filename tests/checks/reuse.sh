@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 # Every file says who holds its copyright and under which license, as REUSE
 # asks.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need reuse
 
 cd "$source_dir"

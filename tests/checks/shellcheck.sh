@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 # Every shell script passes shellcheck: the tests and checks, the exercises'
 # runner, CI's scripts, the bench.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need shellcheck
 
 cd "$source_dir"

@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 # cmake --install --strip gives a program without symbol tables, and the
 # manual page beside it.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need readelf
 
 prefix=$work/prefix

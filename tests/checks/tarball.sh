@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 # The tarball holds one top-level directory named as the tarball itself (for
 # the machine it runs on), and a program in it that works.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 need tar
 
 top=$(basename "$tarball" .tar.gz)

@@ -6,7 +6,9 @@
 # time limits, older runs cancelled, bash steps shellchecked) and finds each
 # command line that README.md and INSTALL.md give for Windows and macOS in
 # a job.
-source "${BASH_SOURCE%/*}/lib.sh" "$@"
+source "${BASH_SOURCE%/*}/../lib.sh"
+# shellcheck source=facts.sh.in
+source "$1"
 # Debian's python3, with its yaml module (clang-tidy's dependency).
 python=/usr/bin/python3
 need node shellcheck "$python"

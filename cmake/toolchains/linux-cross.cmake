@@ -1,0 +1,24 @@
+# SPDX-FileCopyrightText: 2026 the number-swap authors
+# SPDX-License-Identifier: MIT
+# What every cross build for Linux shares, included by its toolchain file
+# here (not a toolchain file itself), which first sets the architecture's
+# facts:
+#   CMAKE_SYSTEM_PROCESSOR   its name as uname -m gives it (and the tarball's)
+#   NUMBER_SWAP_DEBIAN_ARCH  Debian's name: the packages' Architecture, and
+#                            that of the target's multiarch packages
+#   NUMBER_SWAP_GNU_TYPE     the GNU type that prefixes Debian's cross compiler
+#   NUMBER_SWAP_QEMU         qemu's user-mode emulator for it
+# .ci/install-tools reads those four set() lines to install the compiler
+# (g++-TYPE), the emulator (qemu-user) and the target's libraries and
+# GoogleTest. Sets CMAKE_SYSTEM_NAME, CMAKE_CXX_COMPILER and
+# CMAKE_CROSSCOMPILING_EMULATOR.
+#
+# The compiler tells CMake its multiarch folder, /usr/lib/<multiarch>, where
+# find_package() and find_library() find the target's libraries and
+# GoogleTest: no find root is needed. Its programs, the tests among them,
+# run under user-mode qemu, no binfmt_misc needed.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_CXX_COMPILER ${NUMBER_SWAP_GNU_TYPE}-g++)
+# The loader and C library under / are those of the target's libc6, one
+# package.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${NUMBER_SWAP_QEMU} -L /)
