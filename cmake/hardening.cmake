@@ -3,8 +3,9 @@
 # Warnings and hardening for every target of the project.
 #
 # Sets:  number_swap_options, an INTERFACE library that each target links;
-#        number_swap_add_supported(), which adds flags only where the
-#        toolchain takes them, trying each on number_swap_flags_probe.
+#        number_swap_add_supported_flags(), which adds flags only where the
+#        toolchain takes them, trying each on number_swap_flags_probe (also
+#        set here: the text of cmake/probes/flags.cpp), as its callers see it.
 # Needs: NUMBER_SWAP_WERROR (option).
 
 include(CheckCXXSourceCompiles)
@@ -34,7 +35,7 @@ endif()
 # the GNU-style linkers.
 # Read once, as text: it must hold no backslash, which the check would unescape.
 file(READ ${CMAKE_CURRENT_LIST_DIR}/probes/flags.cpp number_swap_flags_probe)
-function(number_swap_add_supported target scope kind)
+function(number_swap_add_supported_flags target scope kind)
     set(taken)
     foreach(flag IN LISTS ARGN)
         string(MAKE_C_IDENTIFIER "NUMBER_SWAP_HAVE_${flag}" have)
@@ -74,10 +75,10 @@ endif()
 # Control-flow protection has one flag per architecture: -fcf-protection on
 # x86 (IBT and shadow stacks), -mbranch-protection on AArch64 (BTI and
 # pointer authentication); the check keeps the one the target has.
-number_swap_add_supported(number_swap_options INTERFACE compile -fstack-protector-strong
+number_swap_add_supported_flags(number_swap_options INTERFACE compile -fstack-protector-strong
     -fstack-clash-protection -fcf-protection=full -mbranch-protection=standard
     -Wformat=2 -Werror=format-security -Wconversion -Wimplicit-fallthrough)
-number_swap_add_supported(number_swap_options INTERFACE link LINKER:-z,relro LINKER:-z,now
+number_swap_add_supported_flags(number_swap_options INTERFACE link LINKER:-z,relro LINKER:-z,now
     LINKER:-z,noexecstack LINKER:-z,nodlopen)
 # Bounds checks in libstdc++'s containers and strings (libc++ has a switch of
 # its own, not set here).

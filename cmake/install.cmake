@@ -6,7 +6,8 @@
 # Sets:  the install rules; number-swap.1, the version and the date filled in;
 #        with gzip, the target number-swap-docs, which compresses the docs;
 #        NUMBER_SWAP_MANUAL_PAGE, the manual page's installed file name, or
-#        empty where none is installed.
+#        empty where none is installed; GZIP_EXECUTABLE, gzip or empty (a
+#        cache variable), which the packages need.
 # Needs: the number-swap target, GNUInstallDirs, NUMBER_SWAP_DATE
 #        (cmake/changelog.cmake).
 

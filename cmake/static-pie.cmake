@@ -11,7 +11,7 @@
 #        NUMBER_SWAP_LINK: "static-pie" or "dynamic";
 #        NUMBER_SWAP_LINK_NOTE: the status line that says what the link does
 #        without, or empty.
-# Needs: the number-swap target, number_swap_add_supported()
+# Needs: the number-swap target, number_swap_add_supported_flags()
 #        (cmake/hardening.cmake), NUMBER_SWAP_STATIC, NUMBER_SWAP_SANITIZE,
 #        and CMAKE_CROSSCOMPILING_EMULATOR to run the probe for another
 #        architecture.
@@ -75,7 +75,7 @@ else()
     set_target_properties(number-swap PROPERTIES POSITION_INDEPENDENT_CODE ON)
     # Records only the shared libraries the program uses (ELF's DT_NEEDED).
     if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
-        number_swap_add_supported(number-swap PRIVATE link LINKER:--as-needed)
+        number_swap_add_supported_flags(number-swap PRIVATE link LINKER:--as-needed)
     endif()
 endif()
 if(NUMBER_SWAP_LINK_NOTE)
