@@ -3,8 +3,9 @@
 # One exercise, as a learner does it by hand: applies its patch to a copy of
 # main.cpp, compiles the copy with the page's command, and runs it, showing
 # its output and "exit status N"; or, where it does not compile, the
-# compiler's first error. What happens is the outcome, so a compile error
-# still ends this script with success. The target exercise-NAME runs it:
+# compiler's first error and its notes. What happens is the outcome, so a
+# compile error still ends this script with success. The target
+# exercise-NAME runs it:
 #   cmake -DSOURCE_DIR=... -DNAME=... -DDIR=... -DCOMPILER=... -DFRONTEND=...
 #         -DFLAGS=... -DWARNINGS=... -DSTANDARDS=... -DOPTIONS=...
 #         -DENVIRONMENT=... -P exercise.cmake
@@ -73,8 +74,9 @@ foreach(standard IN LISTS STANDARDS)
     execute_process(COMMAND ${compile} WORKING_DIRECTORY ${DIR}
         OUTPUT_VARIABLE messages ERROR_VARIABLE messages RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
-        # The lines up to the first that says error: the ones after it are
-        # mostly notes on it, or errors that follow from it.
+        # The first error and the notes on it, up to the line of the next
+        # error or of clang's count of them: the lines after that mostly
+        # follow from it.
         file(WRITE ${DIR}/compiler.txt "${messages}")
         set(first "${messages}")
         string(FIND "${messages}" "error" at)
@@ -82,19 +84,41 @@ foreach(standard IN LISTS STANDARDS)
             string(SUBSTRING "${messages}" ${at} -1 rest)
             string(FIND "${rest}" "\n" end)
             if(end GREATER -1)
-                math(EXPR end "${at} + ${end}")
-                string(SUBSTRING "${messages}" 0 ${end} first)
+                math(EXPR from "${at} + ${end} + 1")
+                string(SUBSTRING "${messages}" ${from} -1 after)
+                set(stop -1)
+                foreach(marker IN ITEMS ": error:" " error generated." " errors generated.")
+                    string(FIND "${after}" "${marker}" found)
+                    if(found GREATER -1 AND (stop EQUAL -1 OR found LESS stop))
+                        set(stop ${found})
+                    endif()
+                endforeach()
+                if(stop GREATER -1)
+                    # Back to the end of the line before the marker's.
+                    string(SUBSTRING "${after}" 0 ${stop} before)
+                    string(FIND "${before}" "\n" last REVERSE)
+                    math(EXPR keep "${from} + ${last}")
+                    string(SUBSTRING "${messages}" 0 ${keep} first)
+                endif()
             endif()
         endif()
-        say("exercise-${NAME}: main.cpp does not compile; the first error:\n${first}\n\
+        string(REGEX REPLACE "\n+$" "" first "${first}")
+        say("exercise-${NAME}: main.cpp does not compile; the first error, with its notes:\n${first}\n\
 (all the compiler's messages: ${DIR}/compiler.txt)")
         continue()
     endif()
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ENVIRONMENT} ${program}
-        WORKING_DIRECTORY ${DIR} RESULT_VARIABLE status)
-    if(status MATCHES "^[0-9]+$")
-        say("exit status ${status}")
+    if(CMAKE_HOST_WIN32)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ENVIRONMENT} ${program}
+            WORKING_DIRECTORY ${DIR} RESULT_VARIABLE status)
+        if(status MATCHES "^[0-9]+$")
+            say("exit status ${status}")
+        else()
+            say("ended abnormally: ${status}")
+        endif()
     else()
-        say("ended abnormally: ${status}")
+        # Through the shell, which gives a run that a signal ends the status
+        # 128 + N, as the page's commands show it.
+        execute_process(COMMAND sh -c "env \"$@\"; echo \"exit status $?\"" sh ${ENVIRONMENT}
+            ${program} WORKING_DIRECTORY ${DIR})
     endif()
 endforeach()

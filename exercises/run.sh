@@ -117,6 +117,28 @@ for word in ${gone[@]+"${gone[@]}"}; do
         fail "$name.patch: a comment above still speaks of $word, which the changed code no longer has"
 done
 
+# The learner's one command, exercise-NAME, shows the same outcome: each of
+# the texts, in their order, within the lines it prints.
+learner_shows() {
+    local text at=0 line
+    local -a shown_lines
+    "$cmake" --build "$build_dir" --config "$config" --target "exercise-$name" \
+        >"$work/learner.txt" 2>&1 || {
+        cat "$work/learner.txt"
+        fail "$name: the command exercise-$name failed"
+    }
+    mapfile -t shown_lines <"$work/learner.txt"
+    for text; do
+        while ((at < ${#shown_lines[@]})); do
+            line=${shown_lines[at]}
+            ((at += 1))
+            [[ $line == *"$text"* ]] && continue 2
+        done
+        cat "$work/learner.txt"
+        fail "$name: the command exercise-$name does not show, in the page's order: $text"
+    done
+}
+
 if ((compile_error)); then
     ((${#messages[@]})) || skip "the page names no message of $compiler for $name as $standard"
     build "$target" && fail "$name: expected a compile error as $standard, but main.cpp compiled"
@@ -126,7 +148,8 @@ if ((compile_error)); then
             fail "$name: the compiler's messages lack: $text"
         }
     done
-    echo "$name: the compile error, as the page says"
+    learner_shows "${messages[@]}"
+    echo "$name: the compile error, as the page says, also from exercise-$name"
     exit 0
 fi
 
@@ -157,4 +180,6 @@ if ((failed)); then
     cat "$work/stderr.txt"
     fail "$name: the run differs from the page"
 fi
-echo "$name: the run, as the page says"
+mapfile -t lines <<<"${expected%$'\n'}"
+learner_shows "${lines[@]}"
+echo "$name: the run, as the page says, also from exercise-$name"
