@@ -60,25 +60,43 @@ def press(driver, key):
     driver.find_element(By.TAG_NAME, "body").send_keys(key)
 
 
+# The step shown, read in one call: a call to the browser per element would
+# make stepping through every exercise take minutes.
+STEP = """
+const all = (css) => Array.from(document.querySelectorAll(css));
+return [
+  document.getElementById("caption").innerText,
+  Object.fromEntries(all("#memory [data-object]").map((e) => [e.dataset.object, e.innerText])),
+  Object.fromEntries(all("#memory [data-pointer]").map((e) => [e.dataset.pointer, e.dataset.pointsTo])),
+  document.getElementById("output").innerText,
+  document.getElementById("next").disabled,
+  document.getElementById("position").innerText,
+];
+"""
+
+
 def drawn(driver):
     """The objects and pointers of the step shown: {name: text}, {name: target}."""
-    objects = {e.get_attribute("data-object"): e.text
-               for e in driver.find_elements(By.CSS_SELECTOR, "#memory [data-object]")}
-    pointers = {e.get_attribute("data-pointer"): e.get_attribute("data-points-to")
-                for e in driver.find_elements(By.CSS_SELECTOR, "#memory [data-pointer]")}
+    _, objects, pointers, _, _, _ = driver.execute_script(STEP)
     return objects, pointers
 
 
 def steps(driver):
-    """Each step of the run shown, from the first: (caption, objects, pointers, output)."""
+    """Each step of the run shown, from the first, stepped by the Next button
+    (the keys have their own checks): (caption, objects, pointers, output)."""
     press(driver, Keys.HOME)
     seen = []
+    caption, objects, pointers, output, last, position = driver.execute_script(STEP)
     while True:
-        objects, pointers = drawn(driver)
-        seen.append((text(driver, "#caption"), objects, pointers, text(driver, "#output")))
-        if driver.find_element(By.ID, "next").get_attribute("disabled"):
+        seen.append((caption, objects, pointers, output))
+        if last:
             return seen
-        press(driver, Keys.ARROW_RIGHT)
+        shown = position
+        caption, objects, pointers, output, last, position = driver.execute_script(
+            'document.getElementById("next").click();' + STEP)
+        if position == shown:
+            check(False, f"Next does not leave {shown}")
+            return seen
 
 
 def open_view(driver, url, fragment):
