@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
-# Checks one exercise against its section of README.md: builds the target of
-# its patched copy of main.cpp and compares the compiler's messages, or the
+# Checks one exercise against its section of README.md: runs the program that
+# the build made of its patched copy of main.cpp, or, where it does not
+# compile, the learner's command, and compares the compiler's messages, or the
 # run, with the blocks of the section's Outcome. Exit 0 if they match, 1 if
 # not, 77 if this machine cannot tell (no patch or git, no message of this
 # compiler on the page, no sanitizer runtime).
 #
-# usage: run.sh NAME STANDARD COMPILER CMAKE BUILD_DIR CONFIG TARGET EXECUTABLE
-#               SOURCE WARNINGS SHOWN_OPTIONS [VAR=VALUE...]
-# SOURCE is the patched copy of main.cpp that TARGET builds; WARNINGS
-# (;-separated), the options with which exercise-NAME compiles, which every
-# build command of the page must have;
+# usage: run.sh NAME STANDARD COMPILER EXPECTED PROGRAM SOURCE WARNINGS
+#               SHOWN_OPTIONS ENVIRONMENT CMAKE LEARNER_ARGUMENTS...
+# EXPECTED is what exercises/CMakeLists.txt says of this build: compiles
+# (PROGRAM is the build's program), does-not-compile or no-sanitizer-runtime
+# (PROGRAM is -); the page must say the same. SOURCE is the patched copy of
+# main.cpp; WARNINGS (;-separated), the options with which exercise-NAME
+# compiles, which every build command of the page must have;
 # STANDARD is c++NN, COMPILER g++ or clang++ (or CMake's id for another);
 # SHOWN_OPTIONS (;-separated) must appear in the section's build commands;
-# VAR=VALUE is set for the run.
+# ENVIRONMENT (;-separated VAR=VALUE) is set for the run; CMAKE and
+# LEARNER_ARGUMENTS, the target exercise-NAME's command before its -DDIR and
+# -P exercise.cmake, which this adds.
 #
 # An Outcome's blocks open with ```text and words that say what they hold:
 #   output       standard output exactly, then the line "exit status N"; a link
@@ -24,10 +29,12 @@
 # and which builds they are for: g++ or clang++, c++NN (none: every build).
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 
-name=$1 standard=$2 compiler=$3 cmake=$4 build_dir=$5 config=$6 target=$7 executable=$8 source=$9
-IFS=';' read -ra warnings <<<"${10}"
-IFS=';' read -ra shown <<<"${11}"
-shift 11
+name=$1 standard=$2 compiler=$3 expected_build=$4 executable=$5 source=$6
+IFS=';' read -ra warnings <<<"$7"
+IFS=';' read -ra shown <<<"$8"
+IFS=';' read -ra environment <<<"$9"
+cmake=${10}
+shift 10
 here=${BASH_SOURCE%/*}
 page=$here/README.md
 # Plain quotes and untranslated messages, whatever the caller's locale.
@@ -99,13 +106,20 @@ for option in ${shown[@]+"${shown[@]}"}; do
         fail "$page: $name: no build command before the Outcome has $option, which the test's build has"
 done
 
-# A patch that no longer applies is not a compile error: its own target first.
-build() { "$cmake" --build "$build_dir" --config "$config" --target "$1" >"$work/build.txt" 2>&1; }
-# apply.cmake's message says what to do: restore main.cpp, or refresh the patch.
-build "exercise-$name-source" || {
-    cat "$work/build.txt"
-    fail "$name: the patched copy of main.cpp was not made"
+# What exercises/CMakeLists.txt says of this build is what the page says.
+if ((compile_error)); then
+    page_build=does-not-compile
+else
+    page_build=compiles
+fi
+[[ $expected_build == "$page_build" || $expected_build == no-sanitizer-runtime && $page_build == compiles ]] || {
+    [[ $page_build == compiles ]] && fix="no FAILS ${standard#c++}" || fix="FAILS ${standard#c++}"
+    fail "exercises/CMakeLists.txt: $name: the page says it $page_build as $standard: its number_swap_exercise() needs $fix"
 }
+
+# The build made the patched copy; apply.cmake's message, in the build's
+# output, says what to do: restore main.cpp, or refresh the patch.
+[[ -f $source ]] || fail "$name: the patched copy of main.cpp was not made: build the tree, and see why"
 # Its comments stay true of its code: none speaks of &B where the code passes
 # no &B, nor of an address where swap takes none.
 code=$(sed 's|//.*||' "$source")
@@ -117,16 +131,19 @@ for word in ${gone[@]+"${gone[@]}"}; do
         fail "$name.patch: a comment above still speaks of $word, which the changed code no longer has"
 done
 
-# The learner's one command, exercise-NAME, shows the same outcome: each of
-# the texts, in their order, within the lines it prints.
+[[ $expected_build == no-sanitizer-runtime ]] && skip "this compiler has no runtime for the sanitizer"
+
+# The learner's one command, exercise-NAME's, in a folder of this test's own.
+learner="$work/learner"
+"$cmake" "$@" "-DDIR=$learner" -P "$here/exercise.cmake" >"$work/learner.txt" 2>&1 || {
+    cat "$work/learner.txt"
+    fail "$name: the command of exercise-$name failed"
+}
+# It shows the same outcome: each of the texts, in their order, within the
+# lines it prints.
 learner_shows() {
     local text at=0 line
     local -a shown_lines
-    "$cmake" --build "$build_dir" --config "$config" --target "exercise-$name" \
-        >"$work/learner.txt" 2>&1 || {
-        cat "$work/learner.txt"
-        fail "$name: the command exercise-$name failed"
-    }
     mapfile -t shown_lines <"$work/learner.txt"
     for text; do
         while ((at < ${#shown_lines[@]})); do
@@ -141,10 +158,13 @@ learner_shows() {
 
 if ((compile_error)); then
     ((${#messages[@]})) || skip "the page names no message of $compiler for $name as $standard"
-    build "$target" && fail "$name: expected a compile error as $standard, but main.cpp compiled"
+    # All the compiler's messages, which the learner's command keeps; with
+    # more than one standard, only the one that fails writes them.
+    [[ -f $learner/compiler.txt ]] ||
+        fail "$name: expected a compile error as $standard, but exercise-$name compiled it"
     for text in "${messages[@]}"; do
-        grep -qF -- "$text" "$work/build.txt" || {
-            cat "$work/build.txt"
+        grep -qF -- "$text" "$learner/compiler.txt" || {
+            cat "$learner/compiler.txt"
             fail "$name: the compiler's messages lack: $text"
         }
     done
@@ -153,14 +173,9 @@ if ((compile_error)); then
     exit 0
 fi
 
-build "$target" || {
-    cat "$work/build.txt"
-    grep -qE 'cannot find .*(lsan|asan|ubsan|clang_rt)' "$work/build.txt" &&
-        skip "this compiler has no runtime for the sanitizer"
-    fail "$name: expected to compile as $standard, but did not"
-}
+[[ -x $executable ]] || fail "$name: $executable was not built: build the tree first"
 status=0
-env "$@" "$executable" >"$work/stdout.txt" 2>"$work/stderr.txt" || status=$?
+env ${environment[@]+"${environment[@]}"} "$executable" >"$work/stdout.txt" 2>"$work/stderr.txt" || status=$?
 if grep -q 'LeakSanitizer has encountered a fatal error' "$work/stderr.txt"; then
     cat "$work/stderr.txt"
     skip "LeakSanitizer cannot run here"

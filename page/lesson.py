@@ -35,7 +35,7 @@ def registrations(top, variables):
                 words += variables[name.group(1)]
             else:
                 words.append(word)
-        stem, arguments = words[0], {"STANDARDS": [], "OPTIONS": [], "ENVIRONMENT": []}
+        stem, arguments = words[0], {"STANDARDS": [], "FAILS": [], "OPTIONS": [], "ENVIRONMENT": []}
         key = None
         for word in words[1:]:
             if word in arguments:
