@@ -114,7 +114,7 @@ else
 fi
 [[ $expected_build == "$page_build" || $expected_build == no-sanitizer-runtime && $page_build == compiles ]] || {
     [[ $page_build == compiles ]] && fix="no FAILS ${standard#c++}" || fix="FAILS ${standard#c++}"
-    fail "exercises/CMakeLists.txt: $name: the page says it $page_build as $standard: its number_swap_exercise() needs $fix"
+    fail "exercises/CMakeLists.txt: $name: the page says it ${page_build//-/ } as $standard: its number_swap_exercise() needs $fix"
 }
 
 # The build made the patched copy; apply.cmake's message, in the build's
