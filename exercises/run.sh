@@ -8,11 +8,13 @@
 # not, 77 if this machine cannot tell (no patch or git, no message of this
 # compiler on the page, no sanitizer runtime).
 #
-# usage: run.sh NAME STANDARD COMPILER EXPECTED PROGRAM SOURCE WARNINGS
-#               SHOWN_OPTIONS ENVIRONMENT CMAKE LEARNER_ARGUMENTS...
+# usage: run.sh NAME STANDARD COMPILER EXPECTED PROGRAM BUILD_LOG SOURCE
+#               WARNINGS SHOWN_OPTIONS ENVIRONMENT CMAKE LEARNER_ARGUMENTS...
 # EXPECTED is what exercises/CMakeLists.txt says of this build: compiles
 # (PROGRAM is the build's program), does-not-compile or no-sanitizer-runtime
-# (PROGRAM is -); the page must say the same. SOURCE is the patched copy of
+# (PROGRAM is -); the page must say the same. BUILD_LOG holds the messages of
+# exercises-build's build of PROGRAM, or of SOURCE where there is none.
+# SOURCE is the patched copy of
 # main.cpp; WARNINGS (;-separated), the options with which exercise-NAME
 # compiles, which every build command of the page must have;
 # STANDARD is c++NN, COMPILER g++ or clang++ (or CMake's id for another);
@@ -29,12 +31,12 @@
 # and which builds they are for: g++ or clang++, c++NN (none: every build).
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 
-name=$1 standard=$2 compiler=$3 expected_build=$4 executable=$5 source=$6
-IFS=';' read -ra warnings <<<"$7"
-IFS=';' read -ra shown <<<"$8"
-IFS=';' read -ra environment <<<"$9"
-cmake=${10}
-shift 10
+name=$1 standard=$2 compiler=$3 expected_build=$4 executable=$5 build_log=$6 source=$7
+IFS=';' read -ra warnings <<<"$8"
+IFS=';' read -ra shown <<<"$9"
+IFS=';' read -ra environment <<<"${10}"
+cmake=${11}
+shift 11
 here=${BASH_SOURCE%/*}
 page=$here/README.md
 # Plain quotes and untranslated messages, whatever the caller's locale.
@@ -117,9 +119,15 @@ fi
     fail "exercises/CMakeLists.txt: $name: the page says it ${page_build//-/ } as $standard: its number_swap_exercise() needs $fix"
 }
 
-# The build made the patched copy; apply.cmake's message, in the build's
-# output, says what to do: restore main.cpp, or refresh the patch.
-[[ -f $source ]] || fail "$name: the patched copy of main.cpp was not made: build the tree, and see why"
+# The messages of exercises-build's build, where it made nothing.
+built() {
+    [[ -e $1 ]] && return
+    cat "$build_log" 2>/dev/null || echo "$name: no $build_log: exercises-build has not run"
+    fail "$name: $2"
+}
+# apply.cmake's message, in the log, says what to do: restore main.cpp, or
+# refresh the patch.
+built "$source" "the patched copy of main.cpp was not made, as the build's messages above say"
 # Its comments stay true of its code: none speaks of &B where the code passes
 # no &B, nor of an address where swap takes none.
 code=$(sed 's|//.*||' "$source")
@@ -173,7 +181,7 @@ if ((compile_error)); then
     exit 0
 fi
 
-[[ -x $executable ]] || fail "$name: $executable was not built: build the tree first"
+built "$executable" "expected to compile as $standard, but did not"
 status=0
 env ${environment[@]+"${environment[@]}"} "$executable" >"$work/stdout.txt" 2>"$work/stderr.txt" || status=$?
 if grep -q 'LeakSanitizer has encountered a fatal error' "$work/stderr.txt"; then
