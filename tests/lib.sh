@@ -32,6 +32,10 @@ need() {
     done
 }
 
+# The value that toolchain file $2 sets for $1 on a line of its own, as
+# `set(NAME VALUE)`: each Linux toolchain file states its facts so.
+toolchain_fact() { sed -n "s/^set($1 \([^ )]*\))\$/\1/p" "$2"; }
+
 # Runs a program built for the target machine: through the emulator when it
 # is another architecture's. emulator and expected_output come from the facts
 # file that the check has read.

@@ -9,7 +9,6 @@ source "${BASH_SOURCE%/*}/../lib.sh"
 source "$1"
 
 cd "$source_dir"
-fact() { sed -n "s/^set($1 \([^ )]*\))\$/\1/p" "$2"; }
 # The table's rows: package, processor, toolchain file, one per line.
 awk -F'|' '/^\| package \(Debian/ { table = 1; next } table && !/^\|/ { exit }
     table && !/^\|---/ { gsub(/[ `]/, "", $2); gsub(/[ `]/, "", $3); gsub(/[ `]/, "", $4)
@@ -17,9 +16,9 @@ awk -F'|' '/^\| package \(Debian/ { table = 1; next } table && !/^\|/ { exit }
 [[ -s $work/rows ]] || fail "INSTALL.md: no table of architectures (a row \"| package (Debian's name) |\")"
 wanted=()
 for toolchain in cmake/toolchains/*.cmake; do
-    arch=$(fact NUMBER_SWAP_DEBIAN_ARCH "$toolchain")
+    arch=$(toolchain_fact NUMBER_SWAP_DEBIAN_ARCH "$toolchain")
     [[ -n $arch ]] || continue
-    wanted+=("$arch $(fact CMAKE_SYSTEM_PROCESSOR "$toolchain") ${toolchain##*/}")
+    wanted+=("$arch $(toolchain_fact CMAKE_SYSTEM_PROCESSOR "$toolchain") ${toolchain##*/}")
 done
 failed=0
 for row in "${wanted[@]}"; do
