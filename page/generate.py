@@ -34,8 +34,13 @@ class GenerateError(Exception):
 
 
 def run(command, cwd, env=None, check=True):
-    result = subprocess.run(command, cwd=cwd, env=env or RUN_ENVIRONMENT, capture_output=True,
-                            text=True, check=False)
+    """Runs a tool, found in the caller's PATH, or a program made here, in
+    the run's environment."""
+    tool = command[0] if os.sep in command[0] else shutil.which(command[0])
+    if tool is None:
+        raise GenerateError(f"{command[0]} is not installed (not found in PATH), and the page needs it")
+    result = subprocess.run([tool, *command[1:]], cwd=cwd, env=env or RUN_ENVIRONMENT,
+                            capture_output=True, text=True, check=False)
     if check and result.returncode != 0:
         raise GenerateError(f"{' '.join(command)} failed:\n{result.stdout}{result.stderr}")
     return result
@@ -420,6 +425,16 @@ def fill(data):
     return page
 
 
+def scratch_parent():
+    """TMPDIR, unless it holds a double quote: the sanitizers' symbolizer
+    reads the program's path in double quotes and waits forever on one
+    more, so the sanitized runs are made under the system's folder then."""
+    wanted = tempfile.gettempdir()
+    if '"' not in wanted:
+        return wanted
+    return next((folder for folder in ("/tmp", "/var/tmp") if os.access(folder, os.W_OK | os.X_OK)), wanted)
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit("usage: generate.py TOP OUTPUT [NAME=VALUE...]")
@@ -429,7 +444,7 @@ def main():
         name, _, value = item.partition("=")
         variables[name] = value.split()
     try:
-        with tempfile.TemporaryDirectory() as scratch:
+        with tempfile.TemporaryDirectory(dir=scratch_parent()) as scratch:
             scratch = Path(scratch)
             data = {"program": program_data(top, scratch),
                     "exercises": [exercise_data(e, top, scratch)
