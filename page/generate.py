@@ -87,8 +87,9 @@ def check_trace(steps, end, name, source):
     """What every run's steps must show, whatever the program: the line
     exists, output only grows, each object is drawn once, with one name,
     and never goes back to an earlier state or vanishes before the step
-    after its end, at most one constructor or destructor starts in a step,
-    each arrow ends at an object drawn."""
+    after its end, it is constructing in a step before it is alive, at
+    most one constructor or destructor starts in a step, each arrow ends at
+    an object drawn."""
     if not steps:
         raise GenerateError(f"{name}: no step recorded")
     before, was = "", {}
@@ -107,8 +108,13 @@ def check_trace(steps, end, name, source):
         starts = 0
         for address, state in now.items():
             old = was.get(address)
-            if old is not None and state < old and not (old == LIFETIMES.index("ended") and state <= 1):
+            if old is None or (old == LIFETIMES.index("ended") and state <= 1):
+                old = None  # a new object, in storage of its own or that one ended left
+            elif state < old:
                 raise GenerateError(f"{where}: the object at {address} went back to {LIFETIMES[state]}")
+            if (state > 1 and old is None) or (state == 2 and old == 0):
+                raise GenerateError(f"{where}: the object at {address} is {LIFETIMES[state]} "
+                                    "with no step where it is constructing")
             if state in (1, 3) and old != state:
                 starts += 1
         if starts > 1:
@@ -141,29 +147,47 @@ def arrow_words(variable):
     return f"{variable['name']} points to {variable['points_to'] or 'no Number'}"
 
 
-def lifetime_words(step, obj, old, later):
+def of(name, part):
+    """NAME's PART, or for a name that is a phrase (the Number at 0x…),
+    the PART of NAME."""
+    return f"the {part} of {name}" if name.startswith("the ") else f"{name}'s {part}"
+
+
+def constructed_by_function(step, name):
+    """Whether a constructor of Number runs for name in step, the newest frame."""
+    newest = step["frames"][-1] if step["frames"] else None
+    return newest is not None and newest["function"].startswith("Number::Number") and any(
+        v["kind"] == "this" and v["points_to"] == name for v in newest["variables"])
+
+
+def lifetime_words(step, previous, obj, old, later):
     """What a change of an object's lifetime says, or None."""
     name = obj["name"]
-    newest = step["frames"][-1] if step["frames"] else None
-    by_function = newest is not None and newest["function"].startswith("Number::Number") and any(
-        v["kind"] == "this" and v["points_to"] == name for v in newest["variables"])
     state = obj["lifetime"]
     if state == "constructing" and old != "constructing":
-        if not by_function:
-            return (f"{name}'s copy constructor starts, the one the compiler writes, run inline "
-                    f"with no function of its own; {name}'s lifetime begins when it completes")
+        if not constructed_by_function(step, name):
+            return (f"{of(name, 'copy constructor')} starts, the one the compiler writes, run inline "
+                    f"with no function of its own; {of(name, 'lifetime')} begins when it completes")
+        holders = [f["function"] for f in step["frames"] if any(v.get("object") == name for v in f["variables"])]
+        caller = step["frames"][-2]["function"] if len(step["frames"]) > 1 else None
         holder = later(name)
-        if holder is not None and not any(v.get("object") == name
-                                           for f in step["frames"] for v in f["variables"]):
+        if not holders and holder is not None:
             # A prvalue that becomes a parameter: made in the parameter's place.
-            return (f"{name}'s constructor starts: the prvalue initialises {holder}'s parameter "
-                    f"{name} itself, with no temporary ([dcl.init]/17.6.1, [expr.call]/4); "
-                    f"{name}'s lifetime begins when it returns")
-        return f"{name}'s constructor starts; {name}'s lifetime begins when it returns"
+            why = (f"the prvalue initialises {holder}'s parameter {name} itself, with no temporary "
+                   "([dcl.init]/17.6.1, [expr.call]/4)")
+        elif holders and caller not in holders:
+            # A prvalue returned: made in the place of the object it initialises.
+            why = (f"the prvalue in {caller} initialises {name} itself, with no temporary "
+                   "([dcl.init]/17.6.1, [stmt.return]/2)")
+        else:
+            return f"{of(name, 'constructor')} starts; {of(name, 'lifetime')} begins when it returns"
+        return f"{of(name, 'constructor')} starts: {why}; {of(name, 'lifetime')} begins when it returns"
     if state == "alive" and old == "constructing":
-        return f"{name}'s construction is complete: {name}'s lifetime has begun"
+        if constructed_by_function(previous, name):
+            return f"{of(name, 'constructor')} has returned: {of(name, 'lifetime')} has begun"
+        return f"{of(name, 'copy')} is complete: {of(name, 'lifetime')} has begun"
     if state == "destroying" and old != "destroying":
-        return f"{name}'s destructor starts; {name}'s lifetime ends as it starts"
+        return f"{of(name, 'destructor')} starts; {of(name, 'lifetime')} ends as it starts"
     if state == "ended" and old == "destroying":
         return f"{name} is destroyed"
     return None
@@ -228,11 +252,11 @@ def captions(steps, source):
                     old_state = old["lifetime"]
                     if old["name"] != obj["name"]:
                         ends.append(f"{old['name']} is now called {obj['name']}")
-                words = lifetime_words(step, obj, old_state, later_holder(index))
+                words = lifetime_words(step, previous, obj, old_state, later_holder(index))
                 if words:
                     (starts if obj["lifetime"] in ("constructing", "destroying") else ends).append(words)
                 elif obj["changed"] and old_state == obj["lifetime"]:
-                    values.append(f"{obj['name']}'s val is now {obj['val']}")
+                    values.append(f"{of(obj['name'], 'val')} is now {obj['val']}")
             said += ends
             old_frames = previous["frames"]
             if frames and (len(frames) > len(old_frames) or (

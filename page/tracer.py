@@ -360,9 +360,8 @@ class Trace:
                         entry["value"] = ", ".join(names[k] for k in entry["value"]) or "empty"
                     elif entry["kind"] in ("pointer", "this", "reference"):
                         to = entry.pop("to", None)
-                        if entry["value"] is not None:
-                            key = "refers_to" if entry["kind"] == "reference" else "points_to"
-                            entry[key] = names.get(to, "") if to is not None else ""
+                        key = "refers_to" if entry["kind"] == "reference" else "points_to"
+                        entry[key] = names.get(to, "") if to is not None else ""
                     key = (depth, frame["function"], entry["name"])
                     values[key] = entry["value"]
                     entry["changed"] = key in previous_values and entry["value"] is not None \
