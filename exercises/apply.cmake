@@ -8,7 +8,7 @@
 # No fuzz: a patch whose context has changed must be refreshed and looked at.
 # patch where there is one; else git apply, which a clone on Windows has.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/main-committed.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/main-committed/main-committed.cmake)
 
 # Each function here that can fail sets number_swap_failure in its caller's
 # scope to the one line that says why (empty when it did its work), for the
