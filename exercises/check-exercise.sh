@@ -95,10 +95,10 @@ learner=$work/learner
 # lines it prints.
 learner_shows() {
     local text at=0 line
-    local -a expected shown
-    mapfile -t expected <"$1"
+    local -a wanted shown
+    mapfile -t wanted <"$1"
     mapfile -t shown <"$work/learner.txt"
-    for text in "${expected[@]}"; do
+    for text in "${wanted[@]}"; do
         while ((at < ${#shown[@]})); do
             line=${shown[at]}
             ((at += 1))
