@@ -166,10 +166,15 @@ def learner(entry, compiler, work):
 
 def check_run(entry, standard, data, result):
     """The stepped run writes the exercise's outcome file and ends as it
-    says unless a sanitizer's runs are the outcome; those must match it."""
+    says, unless a sanitizer's runs are the outcome: then it only begins so."""
     expected = entry["outcomes"][standard]["output"]
     name = f"exercises/{entry['stem']}/c++{standard}.txt"
-    if data["output"].splitlines() != expected[:-1]:
+    written = data["output"].splitlines()
+    # Where a sanitizer stops the run at its undefined behaviour, the stepped
+    # run, without one, goes on with one possible outcome of it.
+    if "sanitized" in result:
+        written = written[:len(expected) - 1]
+    if written != expected[:-1]:
         raise GenerateError(f"{entry['stem']}: the stepped run wrote {data['output']!r}, {name} says "
                             f"{expected[:-1]}")
     if "sanitized" not in result:
