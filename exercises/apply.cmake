@@ -8,7 +8,12 @@
 # No fuzz: a patch whose context has changed must be refreshed and looked at.
 # patch where there is one; else git apply, which a clone on Windows has.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/main-committed.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/main-committed/main-committed.cmake)
+
+# Each function here that can fail sets number_swap_failure in its caller's
+# scope to the one line that says why (empty when it did its work), for the
+# script to end with: a script's message(FATAL_ERROR) at its top level shows
+# no call stack.
 
 # number_swap_fresh_folder(VAR PARENT): makes a new empty folder in PARENT,
 # one that no other run has, and sets VAR to it; two runs at once each get
@@ -16,11 +21,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/main-committed.cmake)
 function(number_swap_fresh_folder var parent)
     file(MAKE_DIRECTORY ${parent} RESULT status)
     if(status)
-        message(FATAL_ERROR "cannot make the folder ${parent}: ${status}")
+        set(number_swap_failure "cannot make the folder ${parent}: ${status}" PARENT_SCOPE)
+        return()
     endif()
     file(LOCK ${parent} DIRECTORY GUARD FUNCTION RESULT_VARIABLE status TIMEOUT 60)
     if(status)
-        message(FATAL_ERROR "cannot lock the folder ${parent}: ${status}")
+        set(number_swap_failure "cannot lock the folder ${parent}: ${status}" PARENT_SCOPE)
+        return()
     endif()
     while(TRUE)
         string(RANDOM LENGTH 8 ALPHABET 0123456789abcdefghijklmnopqrstuvwxyz id)
@@ -30,15 +37,17 @@ function(number_swap_fresh_folder var parent)
     endwhile()
     file(MAKE_DIRECTORY ${parent}/run-${id} RESULT status)
     if(status)
-        message(FATAL_ERROR "cannot make the folder ${parent}/run-${id}: ${status}")
+        set(number_swap_failure "cannot make the folder ${parent}/run-${id}: ${status}"
+            PARENT_SCOPE)
+        return()
     endif()
     set(${var} ${parent}/run-${id} PARENT_SCOPE)
+    set(number_swap_failure "" PARENT_SCOPE)
 endfunction()
 
-# number_swap_apply(WHO MAIN PATCH WORK): writes WORK/main.cpp, MAIN with
-# PATCH applied, in WORK, an empty folder of the caller's. On failure, one
-# line that starts with WHO and says why, after removing WORK.
-function(number_swap_apply who main patch work)
+# number_swap_apply(MAIN PATCH WORK): writes WORK/main.cpp, MAIN with PATCH
+# applied, in WORK, an empty folder of the caller's.
+function(number_swap_apply main patch work)
     cmake_path(GET patch PARENT_PATH folder)
     cmake_path(GET folder FILENAME stem)
     set(shown exercises/${stem}/change.patch)
@@ -64,12 +73,14 @@ function(number_swap_apply who main patch work)
         set(apply ${CMAKE_COMMAND} -E env GIT_CEILING_DIRECTORIES=${work} ${GIT_EXECUTABLE}
             apply patch.txt)
     else()
-        file(REMOVE_RECURSE ${work})
-        message(FATAL_ERROR "${who}: neither patch nor git is installed to apply ${shown}")
+        set(number_swap_failure "neither patch nor git is installed to apply ${shown}" PARENT_SCOPE)
+        return()
     endif()
     execute_process(COMMAND ${apply} WORKING_DIRECTORY ${work}
         OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
-    string(REGEX REPLACE "\n.*" "" first "${out}")
+    # The tool's last line says why it stopped.
+    string(REGEX REPLACE "\n+$" "" last "${out}")
+    string(REGEX REPLACE ".*\n" "" last "${last}")
     string(REGEX MATCH "[^\n]*(FAILED|does not apply|patch failed|Reversed)[^\n]*" failed "${out}")
     if(NOT status MATCHES "^[0-9]+$")
         set(cause "${tool} could not be run: ${status}")
@@ -86,24 +97,29 @@ refreshes the patches after a change of main.cpp")
 `git restore main.cpp` restores it")
         endif()
     elseif(NOT status EQUAL 0)
-        set(cause "${tool} failed with status ${status}: ${first}")
+        set(cause "${tool} failed with status ${status}: ${last}")
     else()
         file(SHA256 ${work}/main.cpp after)
         if(after STREQUAL before)
             set(cause "${tool} exited 0 but left main.cpp unchanged: not a working patch tool")
         endif()
     endif()
-    if(cause)
-        file(REMOVE_RECURSE ${work})
-        message(FATAL_ERROR "${who}: ${cause}")
-    endif()
     file(REMOVE ${work}/patch.txt)
+    set(number_swap_failure "${cause}" PARENT_SCOPE)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     cmake_path(GET OUTPUT PARENT_PATH dir)
     number_swap_fresh_folder(work ${dir})
-    number_swap_apply(apply.cmake ${MAIN} ${PATCH} ${work})
-    file(RENAME ${work}/main.cpp ${OUTPUT})
-    file(REMOVE_RECURSE ${work})
+    if(NOT number_swap_failure)
+        number_swap_apply(${MAIN} ${PATCH} ${work})
+        if(NOT number_swap_failure)
+            file(RENAME ${work}/main.cpp ${OUTPUT})
+        endif()
+        file(REMOVE_RECURSE ${work})
+    endif()
+    if(number_swap_failure)
+        message(NOTICE "apply.cmake: ${number_swap_failure}")
+        message(FATAL_ERROR)
+    endif()
 endif()

@@ -81,7 +81,9 @@ made() {
 # apply.cmake's line in the log says what to do: restore main.cpp, or
 # refresh the patch.
 made "$source" "the changed copy of main.cpp was not made, as the build's messages above say"
-"$here/comments-true.sh" --exercise "$name" --source "$source"
+run_outcome=()
+((runs)) && run_outcome=(--outcome "$folder/$outcome.txt")
+"$here/comments-true.sh" --exercise "$name" --source "$source" ${run_outcome[@]+"${run_outcome[@]}"}
 
 [[ $build == no-sanitizer-runtime ]] && skip "this compiler has no runtime for the sanitizer"
 

@@ -22,16 +22,28 @@ include(${CMAKE_CURRENT_LIST_DIR}/json.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/apply.cmake)
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH top)
 
+set(who exercise.cmake)
+set(work)
+# A failure of the tools: the run's folder goes, one line says why, unwrapped
+# (CMake wraps a FATAL_ERROR's text), and the script ends with an error.
+macro(fail text)
+    if(work)
+        file(REMOVE_RECURSE ${work})
+    endif()
+    message(NOTICE "${who}: ${text}")
+    message(FATAL_ERROR "${who} failed: see the line above")
+endmacro()
+
 foreach(variable IN ITEMS NAME COMPILER DIR)
     if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
-        message(FATAL_ERROR "exercise.cmake: -D${variable}=... is missing: run it as "
-            "`cmake -DNAME=5-by-value -DCOMPILER=g++ -DDIR=build/ex -P exercises/exercise.cmake` "
-            "from the top of the clone, or build the target exercise-NAME")
+        fail("-D${variable}=... is missing: run `cmake -DNAME=5-by-value -DCOMPILER=g++ \
+-DDIR=build/5-by-value -P exercises/exercise.cmake` from the top of the clone, or build the \
+target exercise-5-by-value")
     endif()
 endforeach()
 set(who exercise-${NAME})
 if(NOT EXISTS ${top}/exercises/${NAME}/change.patch)
-    message(FATAL_ERROR "${who}: there is no exercise ${NAME} (no exercises/${NAME}/change.patch)")
+    fail("there is no exercise ${NAME} (no exercises/${NAME}/change.patch)")
 endif()
 number_swap_exercise_facts(facts ${top} ${NAME})
 separate_arguments(FLAGS NATIVE_COMMAND "${FLAGS}")
@@ -42,23 +54,18 @@ cmake_path(ABSOLUTE_PATH DIR NORMALIZE)
 function(say text)
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${text}")
 endfunction()
-# A failure of the tools: the run's folder goes, one line says why.
-function(fail text)
-    file(REMOVE_RECURSE ${work})
-    message(FATAL_ERROR "${who}: ${text}")
-endfunction()
 
 # The compiler, which must be a program: a folder or a file that cannot be
 # run is a fault of the tools, not a compile error.
 if(IS_ABSOLUTE "${COMPILER}")
     if(IS_DIRECTORY "${COMPILER}" OR NOT EXISTS "${COMPILER}")
-        message(FATAL_ERROR "${who}: the compiler ${COMPILER} is not a program")
+        fail("the compiler ${COMPILER} is not a program")
     endif()
     set(compiler ${COMPILER})
 else()
     find_program(compiler NAMES ${COMPILER} NO_CACHE)
     if(NOT compiler)
-        message(FATAL_ERROR "${who}: the compiler ${COMPILER} is not installed (not found in PATH)")
+        fail("the compiler ${COMPILER} is not installed (not found in PATH)")
     endif()
 endif()
 
@@ -68,7 +75,13 @@ if(NOT committed)
 `git restore main.cpp` restores it")
 endif()
 number_swap_fresh_folder(work ${DIR})
-number_swap_apply(${who} ${top}/main.cpp ${top}/exercises/${NAME}/change.patch ${work})
+if(number_swap_failure)
+    fail("${number_swap_failure}")
+endif()
+number_swap_apply(${top}/main.cpp ${top}/exercises/${NAME}/change.patch ${work})
+if(number_swap_failure)
+    fail("${number_swap_failure}")
+endif()
 
 if(CMAKE_HOST_WIN32)
     set(program ${work}/number-swap.exe)
@@ -118,14 +131,16 @@ foreach(standard IN LISTS facts_STANDARDS)
     endif()
     if(NOT status EQUAL 0)
         if(NOT messages MATCHES "${error_line}")
-            # No error in the copy, so the link or the disk failed: its last
-            # message that says error, or its last line.
-            string(REGEX MATCHALL "[^\n]*[Ee]rror[^\n]*" errors "${messages}")
-            list(POP_BACK errors cause)
-            if(NOT cause)
-                string(REGEX REPLACE "\n+$" "" cause "${messages}")
-                string(REGEX REPLACE ".*\n" "" cause "${cause}")
-            endif()
+            # No error in the copy, so the link or the disk failed: its
+            # first message that is not only where the next one is.
+            string(REGEX MATCHALL "[^\n]+" lines "${messages}")
+            set(cause "no message")
+            foreach(line IN LISTS lines)
+                if(NOT line MATCHES ":$")
+                    set(cause "${line}")
+                    break()
+                endif()
+            endforeach()
             fail("the compiler failed (status ${status}) without an error in the changed copy: \
 ${cause}")
         endif()
