@@ -13,17 +13,19 @@
 # usage: check-exercise.sh --exercise STEM --standard NN --compiler NAME
 #          (--program PATH | --does-not-compile | --no-sanitizer-runtime)
 #          --build-log PATH --source PATH [--environment VAR=VALUE]...
-#          -- CMAKE LEARNER_ARGUMENTS...
+#          [--other-library] -- CMAKE LEARNER_ARGUMENTS...
 # COMPILER is g++ or clang++ (or CMake's id for another); the program, or
 # why there is none, is what the exercise's exercise.json and this compiler
 # make of this standard. BUILD_LOG holds exercises-build's messages of its
 # build, or of SOURCE's, the changed copy, where there is none. After --,
 # the command of the target exercise-STEM before its -DDIR and -P, which
-# this adds.
+# this adds. --other-library: the build's flags choose another C++ library
+# (libc++), whose headers' notes differ: of a first error, only the lines
+# about main.cpp are compared.
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 
-usage="usage: check-exercise.sh --exercise STEM --standard NN --compiler NAME (--program PATH | --does-not-compile | --no-sanitizer-runtime) --build-log PATH --source PATH [--environment VAR=VALUE]... -- CMAKE ARGUMENTS..."
-name='' standard='' compiler='' program='' build='' build_log='' source='' environment=()
+usage="usage: check-exercise.sh --exercise STEM --standard NN --compiler NAME (--program PATH | --does-not-compile | --no-sanitizer-runtime) --build-log PATH --source PATH [--environment VAR=VALUE]... [--other-library] -- CMAKE ARGUMENTS..."
+name='' standard='' compiler='' program='' build='' build_log='' source='' environment=() library=same
 while (($#)); do
     case $1 in
     --exercise | --standard | --compiler | --program | --build-log | --source | --environment)
@@ -40,6 +42,7 @@ while (($#)); do
         shift 2
         ;;
     --does-not-compile | --no-sanitizer-runtime) build=${1#--} && shift ;;
+    --other-library) library=other && shift ;;
     --) shift && break ;;
     *) fail "check-exercise.sh: unknown argument $1" "$usage" ;;
     esac
@@ -127,8 +130,13 @@ if [[ $build == does-not-compile ]]; then
     [[ -f $expected ]] || skip "exercises/$name has no first error of $compiler as C++$standard"
     [[ -f $learner/$outcome.first-error.txt ]] ||
         fail "$name: expected a compile error as C++$standard, but exercise-$name compiled it"
-    diff -u --label "$expected" --label "exercise-$name's first error" "$expected" \
-        "$learner/$outcome.first-error.txt" ||
+    got=$learner/$outcome.first-error.txt
+    if [[ $library == other ]]; then
+        grep '^main\.cpp:' "$expected" >"$work/expected.txt" || true
+        grep '^main\.cpp:' "$got" >"$work/got.txt" || true
+        expected=$work/expected.txt got=$work/got.txt
+    fi
+    diff -u --label "$expected" --label "exercise-$name's first error" "$expected" "$got" ||
         fail "$name: the first error differs from $expected: run tools/update-copies"
     learner_shows "$expected"
     echo "$name: the compile error of $expected, from exercise-$name"

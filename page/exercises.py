@@ -145,6 +145,9 @@ def load(top):
     numbers."""
     top = Path(top)
     here = top / "exercises"
+    if not (here / "common.json").is_file():
+        raise ExercisesError(f"{top} is not the top of a number-swap clone (no exercises/common.json): "
+                             "run this from the top of the clone, the folder with main.cpp")
     common = read_json(here / "common.json")
     readme = (here / "README.md").read_text(encoding="utf-8").splitlines()
     found = []
