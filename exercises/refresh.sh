@@ -18,6 +18,25 @@ done
 sed 's/\r$//' ../main.cpp >"$work/main.cpp.orig"
 patches=(*/change.patch)
 [[ -f ${patches[0]} ]] || fail "refresh.sh: no exercises/*/change.patch"
+# The committed main.cpp, for which every patch was made: where fuzz cannot
+# place a hunk (today's change falls inside it), a three-way merge of the
+# patch's change onto today's main.cpp can. git finds the clone from here,
+# or by GIT_DIR (tools/update-copies runs this in a copy of the clone).
+base=
+if command -v git >/dev/null && git show HEAD:main.cpp 2>/dev/null | sed 's/\r$//' >"$work/main.cpp.base"; then
+    base=$work/main.cpp.base
+fi
+
+# Today's main.cpp, in $work/main.cpp, with the change that the patch $1
+# makes to the committed one; fails where the two changes meet.
+merged() {
+    [[ -n $base ]] || return 1
+    cp "$base" "$work/patched"
+    patch --forward --fuzz=0 --no-backup-if-mismatch --reject-file=- -s "$work/patched" "$1" \
+        >/dev/null 2>&1 || return 1
+    cp "$work/main.cpp.orig" "$work/main.cpp"
+    git merge-file -q "$work/main.cpp" "$base" "$work/patched"
+}
 
 # A patch that main.cpp already holds would be rewritten into nothing: an
 # exercise left applied is undone first.
@@ -34,7 +53,8 @@ for patch in "${patches[@]}"; do
     sed 's/\r$//' "$patch" >"$work/patch"
     cp "$work/main.cpp.orig" "$work/main.cpp"
     if ! patch --forward --fuzz=3 --no-backup-if-mismatch --reject-file=- -s "$work/main.cpp" \
-        "$work/patch"; then
+        "$work/patch" >"$work/fuzzed" 2>&1 && ! merged "$work/patch"; then
+        cat "$work/fuzzed"
         echo "exercises/$patch: does not apply; redo it by hand"
         status=1
         continue

@@ -10,9 +10,11 @@ command, exercises/exercise.cmake, once with each compiler: its patched
 copy, first errors and sanitized runs are the page's.
 """
 import base64
+import concurrent.futures
 import hashlib
 import html
 import json
+import os
 import re
 import shutil
 import signal
@@ -24,6 +26,8 @@ from pathlib import Path
 import exercises
 
 HERE = Path(__file__).resolve().parent
+# The exercises are made this many at a time.
+JOBS = min(8, os.cpu_count() or 1)
 # The run sees only this, as the tracer's run does, wherever it is made.
 RUN_ENVIRONMENT = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
 
@@ -290,9 +294,12 @@ def main():
         found = exercises.load(top)
         with tempfile.TemporaryDirectory() as scratch:
             scratch = Path(scratch)
-            data = {"program": program_data(top, scratch),
-                    "exercises": [exercise_data(e, found["compilers"], found["warnings"], scratch)
-                                  for e in found["exercises"]]}
+            # Side by side: each works in a folder of its own.
+            with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+                program = pool.submit(program_data, top, scratch)
+                done = [pool.submit(exercise_data, e, found["compilers"], found["warnings"], scratch)
+                        for e in found["exercises"]]
+                data = {"program": program.result(), "exercises": [d.result() for d in done]}
     except (GenerateError, exercises.ExercisesError) as error:
         sys.exit(f"generate.py: {error}")
     output.write_text(fill(data), encoding="utf-8")
