@@ -49,7 +49,7 @@ def runs(data):
 def drawn_events(name, steps, faults):
     """The page's starts in order, [kind, address as drawn], and the faults
     of its drawing."""
-    events, was = [], {}
+    events, was, destructing = [], {}, []
     for number, step in enumerate(steps, 1):
         where = f"{name}: step {number}"
         addresses = [obj["address"] for obj in step["objects"]]
@@ -71,6 +71,13 @@ def drawn_events(name, steps, faults):
                 events.append([STARTS[obj["lifetime"]], obj["address"]])
                 starts += 1
             now[obj["address"]] = state
+        # A destructor that starts where an object has ended: drawn ended, as no object is there.
+        this = [v["value"] for f in step["frames"][-1:] if f["function"].startswith("Number::~Number")
+                for v in f["variables"] if v["kind"] == "this"]
+        if this and this != destructing and now.get(this[0]) == 4 and was.get(this[0]) == 4:
+            events.append(["destroy", this[0]])
+            starts += 1
+        destructing = this
         if starts > 1:
             faults.append(f"{where}: {starts} constructions or destructions start in one step")
         faults += [f"{where}: the object at {a} is gone before the step after its end"

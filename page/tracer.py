@@ -196,6 +196,8 @@ class Trace:
         running = lifetime_frames()
         for address, (state, _) in running.items():
             known = self.at.get(address)
+            if known is not None and known.state == "ended" and state == "destroying":
+                continue  # a destructor run again where an object has ended: no object is there
             if known is None or known.state in ("not-yet", "ended") or state == "destroying":
                 self.life(address, state).state = state
         for known in self.at.values():
