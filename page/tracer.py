@@ -251,9 +251,11 @@ class Trace:
             entry.update(kind="reference", address=None, value=self.shown(target), target=target)
             return entry
         if symbol.name == "this":
-            # A prvalue ([class.this]): the address it holds, none of its own.
+            # A prvalue ([class.this]): the address it holds, none of its own,
+            # and no const of its own either (gdb shows it as a const pointer).
             target = int(value)
-            entry.update(kind="this", address=None, value=self.shown(target), target=target)
+            entry.update(kind="this", type=str(value.type.unqualified()), address=None,
+                         value=self.shown(target), target=target)
             return entry
         entry["address"] = self.shown(int(value.address))
         if code == gdb.TYPE_CODE_PTR:
@@ -311,8 +313,12 @@ class Trace:
         for frame in frames:
             entries = [self.describe(symbol, initialised, frame)
                        for symbol, initialised in self.variables(frame)]
+            # One call: its function, its frame, its object (two destructors
+            # run one after the other in the same place).
+            this = [e["target"] for e in entries if e["kind"] == "this"]
             drawn_frames.append({"function": frame.function().name, "line": frame.find_sal().line,
-                                 "variables": entries})
+                                 "variables": entries,
+                                 "call": (frame.function().name, int(frame.read_register("rbp")), *this)})
         objects = [{"life": known, "address": self.shown(known.address), "val": self.val(known),
                     "lifetime": known.state} for known in sorted(self.at.values(), key=lambda k: k.number)]
         for frame in drawn_frames:
@@ -351,7 +357,7 @@ class Trace:
                                 and previous_objects[known] != obj["val"]})
             previous_objects = {obj["life"]: obj["val"] for obj in step["objects"]}
             frames, values = [], {}
-            for depth, frame in enumerate(step["frames"]):
+            for frame in step["frames"]:
                 variables = []
                 for entry in frame["variables"]:
                     entry = dict(entry)
@@ -364,7 +370,7 @@ class Trace:
                         to = entry.pop("to", None)
                         key = "refers_to" if entry["kind"] == "reference" else "points_to"
                         entry[key] = names.get(to, "") if to is not None else ""
-                    key = (depth, frame["function"], entry["name"])
+                    key = (frame["call"], entry["name"])
                     values[key] = entry["value"]
                     entry["changed"] = key in previous_values and entry["value"] is not None \
                         and previous_values[key] != entry["value"]
