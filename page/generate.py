@@ -320,7 +320,8 @@ def build_run(entry, standard, work):
     # Each step's output is the start of the run's: its length says it.
     for step in steps:
         step["output"] = len(step["output"])
-    result = {"kind": "run", "standard": standard, "steps": steps, "output": data["output"]}
+    result = {"kind": "run", "standard": standard, "steps": steps, "output": data["output"],
+              "signal": data["signal"], "status": data["status"]}
     return result, data
 
 
@@ -426,7 +427,7 @@ def program_data(top, scratch):
         raise GenerateError("the stepped program did not write tests/expected_output.txt "
                             f"with status 0: {data['output']!r}, {data['signal'] or data['status']}")
     return {"source": (work / "main.cpp").read_text(encoding="utf-8"), "steps": result["steps"],
-            "output": result["output"]}
+            "output": result["output"], "signal": result["signal"], "status": result["status"]}
 
 
 def csp_hash(text):
