@@ -64,7 +64,6 @@ EXECUTABLE, SOURCE, OUTPUT, JSON_FILE = ARGS  # pylint: disable=undefined-variab
 STACK_BASE = 0x7FFFFFFFE4F0  # main's frame pointer as shown
 HEAP_BASE = 0x55555556B000  # the heap's start as shown
 MAX_STEPS = 2000  # a program that loops is a fault, not a lesson
-ORDER = ("not-yet", "constructing", "alive", "destroying", "ended")
 # Where library code constructs a Number in place, and the argument that says where.
 ALLOCATOR_CONSTRUCT = ("std::__new_allocator<Number>::construct", "__p")
 
@@ -214,7 +213,7 @@ class Trace:
                     continue
                 address = int(value.address)
                 known = self.at.get(address)
-                if known is None or known.state == "ended" and not initialised:
+                if known is None or (known.state == "ended" and not initialised):
                     known = self.life(address, "not-yet")
                 if initialised and known.state == "not-yet":
                     copied.append(known)
