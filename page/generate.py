@@ -37,13 +37,8 @@ class GenerateError(Exception):
 
 
 def run(command, cwd, env=None, check=True):
-    """Runs a tool, found in the caller's PATH, or a program made here, in
-    the run's environment."""
-    tool = command[0] if os.sep in command[0] else shutil.which(command[0])
-    if tool is None:
-        raise GenerateError(f"{command[0]} is not installed (not found in PATH), and the page needs it")
-    result = subprocess.run([tool, *command[1:]], cwd=cwd, env=env or RUN_ENVIRONMENT,
-                            capture_output=True, text=True, check=False)
+    result = subprocess.run(command, cwd=cwd, env=env or RUN_ENVIRONMENT, capture_output=True,
+                            text=True, check=False)
     if check and result.returncode != 0:
         raise GenerateError(f"{' '.join(command)} failed:\n{result.stdout}{result.stderr}")
     return result
@@ -466,6 +461,16 @@ def fill(data):
     return page
 
 
+def need_tools(*tools):
+    """Each tool the page is made with, found before anything is made: the
+    stepped builds', gdb, and the learner's command's with its compilers,
+    where the runs look for them."""
+    for tool in tools:
+        if shutil.which(tool, path=RUN_ENVIRONMENT["PATH"]) is None:
+            raise GenerateError(f"{tool} is not installed (not in {RUN_ENVIRONMENT['PATH']}), "
+                                "and the page needs it")
+
+
 def scratch_parent():
     """TMPDIR, unless it holds a double quote: the sanitizers' symbolizer
     reads the program's path in double quotes and waits forever on one
@@ -482,6 +487,7 @@ def main():
     top, output = Path(sys.argv[1]).resolve(), Path(sys.argv[2])
     try:
         found = exercises.load(top)
+        need_tools("gdb", "g++", "cmake", *found["compilers"])
         with tempfile.TemporaryDirectory(dir=scratch_parent()) as scratch:
             scratch = Path(scratch)
             # Side by side: each works in a folder of its own.
