@@ -285,7 +285,7 @@ def captions(steps, source):
             sentence = sentence[0].upper() + sentence[1:]
         if ub:
             step["ub"] = ub
-            sentence += f" Then {ub}."
+            sentence += f" Here the run reaches undefined behaviour: {ub}."
         elif reached:
             step["after_ub"] = True
         if reached:
