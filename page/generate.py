@@ -148,12 +148,15 @@ def lifetime_words(step, previous, obj, old, later, source):
     name = obj["name"]
     state = obj["lifetime"]
     if state == "constructing" and old != "constructing":
+        holder = later(name)
         if not constructed_by_function(step, name):
-            return (f"{of(name, 'copy constructor')} starts, the one the compiler writes, run inline "
-                    f"with no function of its own; {of(name, 'lifetime')} begins when it completes")
+            where = ""
+            if holder is not None and holder.startswith("vector "):
+                where = f", in place, by the code of std::vector for {holder.split()[1]}"
+            return (f"{of(name, 'copy constructor')} starts{where}: the one the compiler writes, run "
+                    f"inline with no function of its own; {of(name, 'lifetime')} begins when it completes")
         holders = [f["function"] for f in step["frames"] if any(v.get("object") == name for v in f["variables"])]
         caller = step["frames"][-2]["function"] if len(step["frames"]) > 1 else None
-        holder = later(name)
         if not holders and holder is not None:
             # A prvalue that becomes a parameter: made in the parameter's place.
             why = (f"the prvalue initialises {holder}'s parameter {name} itself, with no temporary "
@@ -225,11 +228,16 @@ def captions(steps, source):
     the step where the run reaches undefined behaviour says so, and the
     steps after it that they show one possible outcome."""
     def later_holder(start):
+        """The first function whose variable is the object, from step start
+        on, or the vector that holds it as "vector NAME"."""
         def holder(name):
             for step in steps[start:]:
                 for frame in step["frames"]:
-                    if any(v.get("object") == name for v in frame["variables"]):
-                        return frame["function"]
+                    for v in frame["variables"]:
+                        if v.get("object") == name:
+                            return frame["function"]
+                        if v["kind"] == "vector" and name in (v["value"] or "").split(", "):
+                            return f"vector {v['name']}"
             return None
         return holder
 
