@@ -65,11 +65,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_NUMBER_SWAP_LINK ${NUMBER_SWAP_LINK})
 set(CPACK_NUMBER_SWAP_STRIP ${CMAKE_STRIP})
 set(CPACK_NUMBER_SWAP_EXECUTABLE ${CMAKE_INSTALL_BINDIR}/number-swap)
+# cpack runs copies of its scripts in the build folder: it takes their paths
+# as lists, which a ';' in the clone's path would split.
+foreach(script IN ITEMS cpack-generator cpack-staging cpack-tarball)
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/${script}.cmake" ${script}.cmake COPYONLY)
+endforeach()
 # Settings for one generator alone, read before it runs.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generator.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-generator.cmake)
 # Run on the staged files, before they are packed, and on the packages.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-staging.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-tarball.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/cpack-staging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/cpack-tarball.cmake)
 find_program(TAR_EXECUTABLE tar REQUIRED)
 # Found by cmake/install.cmake; the build does without it, the packages not.
 set(CPACK_NUMBER_SWAP_TAR ${TAR_EXECUTABLE})

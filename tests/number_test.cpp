@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // Unit tests of Number, compiled from the program's own source.
 #define NUMBER_SWAP_NO_MAIN
-#include "main.cpp" // NOLINT(bugprone-suspicious-include): the tests build on the program itself
+#include "../main.cpp" // NOLINT(bugprone-suspicious-include): the tests build on the program itself
 
 #include <gtest/gtest.h>
 
