@@ -9,12 +9,12 @@
 #        empty where none is installed; GZIP_EXECUTABLE, gzip or empty (a
 #        cache variable), which the packages need.
 # Needs: the number-swap target, GNUInstallDirs, NUMBER_SWAP_DATE
-#        (cmake/changelog.cmake).
+#        (cmake/version-from-changelog.cmake).
 
 # The manual page and the changelog ship compressed, as distributions keep
 # them; -n leaves out the name and time, so the bytes depend on the text alone.
 # Without gzip they are installed as they are; the packages need it
-# (packaging/cpack-generator.cmake).
+# (packaging/cpack-refusals.cmake).
 find_program(GZIP_EXECUTABLE gzip)
 configure_file("${PROJECT_SOURCE_DIR}/man/number-swap.1.in" number-swap.1 @ONLY)
 configure_file("${PROJECT_SOURCE_DIR}/packaging/debian/changelog" changelog COPYONLY)

@@ -1,5 +1,9 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
+# cmake/toolchains/ holds a toolchain file for each cross build, which CMake
+# reads before anything else: they name tools and read no other file but
+# this one.
+#
 # What every cross build for Linux shares, included by its toolchain file
 # here (not a toolchain file itself), which first sets the architecture's
 # facts:
