@@ -191,7 +191,12 @@ def check_exercises(driver, url, top):
                 continue
             run = steps(driver)
             output = expected["output"][:-1]
-            check(run[-1][3].splitlines() == output,
+            shown_lines = run[-1][3].splitlines()
+            # A sanitizer stops the run at its undefined behaviour; the
+            # stepped run, without one, goes on with one possible outcome.
+            if entry["sanitizer"]:
+                shown_lines = shown_lines[:len(output)]
+            check(shown_lines == output,
                   f"#{stem}: End shows {run[-1][3]!r}, exercises/{stem}/c++{standard}.txt says {output}")
             if stem == "7-by-value-copyable":
                 check(max(len(o) for _, o, _, _ in run) == 3, f"#{stem}: never three objects at once")

@@ -226,6 +226,12 @@ def exercise_data(entry, compilers, warnings, scratch):
                     result["sanitized"].append({
                         "compiler": compiler, "status": status, "output": "".join(l + "\n" for l in output[:-1]),
                         "report": tidy_report(re.sub(rf"{re.escape(str(out))}/run-[0-9a-z]+/", "", report), out)})
+            else:
+                # What the shell and the program said on standard error, such
+                # as the shell's "Aborted", where both compilers' runs agree.
+                said = {(out / f"{name}.stderr.txt").read_text(encoding="utf-8") for out in done.values()}
+                if len(said) == 1 and "" not in said:
+                    result["stderr"] = said.pop()
             check_run(entry, standard, data, result)
         outcomes.append(result)
     return {"stem": entry["stem"], "title": exercises.inline(entry["title"]),
