@@ -4,11 +4,13 @@
 copy, steps each run under gdb (tracer.py), takes each compile error and
 sanitizer report from real builds, checks the steps, and fills the template.
 
-usage: generate.py TOP OUTPUT [NAME=VALUE...]
-TOP is the top of the source tree; each NAME=VALUE is a CMake variable that
-exercises/CMakeLists.txt uses, its words separated by spaces.
+usage: generate.py TOP OUTPUT
+TOP is the top of the source tree. Each exercise is done by its learner's
+command, exercises/exercise.cmake, once with each compiler: its patched
+copy, first errors and sanitized runs are the page's.
 """
 import base64
+import concurrent.futures
 import hashlib
 import html
 import json
@@ -21,10 +23,11 @@ import sys
 import tempfile
 from pathlib import Path
 
-import lesson
+import exercises
 
 HERE = Path(__file__).resolve().parent
-WARNINGS = ["-Wall", "-Wextra", "-pedantic", "-Werror"]
+# The exercises are made this many at a time.
+JOBS = min(8, os.cpu_count() or 1)
 # The run sees only this, as the tracer's run does, wherever it is made.
 RUN_ENVIRONMENT = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
 
@@ -39,21 +42,6 @@ def run(command, cwd, env=None, check=True):
     if check and result.returncode != 0:
         raise GenerateError(f"{' '.join(command)} failed:\n{result.stdout}{result.stderr}")
     return result
-
-
-def first_error(messages):
-    """The compiler's first error and its lines of source and caret."""
-    lines = messages.splitlines()
-    for i, line in enumerate(lines):
-        if " error: " in line:
-            shown = [line]
-            # Its source line and caret are indented; the next message is not.
-            for more in lines[i + 1:]:
-                if not more[:1].isspace():
-                    break
-                shown.append(more)
-            return "\n".join(shown)
-    raise GenerateError(f"no error in the compiler's messages:\n{messages}")
 
 
 def tidy_report(text, work):
@@ -140,8 +128,8 @@ def captions(steps, source):
         previous = step
 
 
-def build_run(entry, standard, work, sanitized):
-    """The stepped run, and with a sanitizer in the options the real runs."""
+def build_run(entry, standard, work):
+    """The stepped run."""
     options = [o for o in entry["options"] if not o.startswith("-fsanitize") and not o.startswith("-O")]
     executable = work / "traced"
     run(["g++", f"-std=c++{standard}", "-O0", "-g", *options, "main.cpp", "-o", str(executable)], work)
@@ -160,54 +148,41 @@ def build_run(entry, standard, work, sanitized):
     for step in steps:
         step["output"] = len(step["output"])
     result = {"kind": "run", "standard": standard, "steps": steps, "output": data["output"]}
-    if sanitized:
-        result["sanitized"] = []
-        for compiler in lesson.COMPILERS:
-            program = work / compiler / "number-swap"
-            program.parent.mkdir()
-            run([compiler, f"-std=c++{standard}", *WARNINGS, *entry["options"], "main.cpp",
-                 "-o", str(program)], work)
-            environment = dict(RUN_ENVIRONMENT)
-            environment.update(item.split("=", 1) for item in entry["environment"])
-            ran = run([str(program)], work, env=environment, check=False)
-            result["sanitized"].append({
-                "compiler": compiler, "status": ran.returncode, "output": ran.stdout,
-                "report": tidy_report(ran.stderr, work)})
     return result, data
 
 
+def learner(entry, compiler, work):
+    """The exercise done by its learner's command with one compiler, in a
+    folder of its own: the folder it wrote its outcome into."""
+    out = work / compiler
+    result = run(["cmake", f"-DNAME={entry['stem']}", f"-DCOMPILER={compiler}", f"-DDIR={out}",
+                  "-P", str(entry["folder"].parent / "exercise.cmake")], work,
+                 env=dict(RUN_ENVIRONMENT), check=False)
+    if result.returncode != 0:
+        raise GenerateError(f"{entry['stem']}: exercise-{entry['stem']} failed with {compiler}:\n"
+                            f"{result.stdout}{result.stderr}")
+    return out
+
+
 def check_run(entry, standard, data, result):
-    """The stepped run writes what the exercises page says, and ends as it
-    says unless a sanitizer's runs are the outcome; those must match it all."""
-    expected = lesson.outcome(entry, f"c++{standard}")[1][0]
-    if data["output"].splitlines() != expected[:-1]:
-        raise GenerateError(f"{entry['stem']}: the stepped run wrote {data['output']!r}, "
-                            f"exercises/README.md says {expected[:-1]}")
+    """The stepped run writes the exercise's outcome file and ends as it
+    says, unless a sanitizer's runs are the outcome: then it only begins so."""
+    expected = entry["outcomes"][standard]["output"]
+    name = f"exercises/{entry['stem']}/c++{standard}.txt"
+    written = data["output"].splitlines()
+    # Where a sanitizer stops the run at its undefined behaviour, the stepped
+    # run, without one, goes on with one possible outcome of it.
+    if "sanitized" in result:
+        written = written[:len(expected) - 1]
+    if written != expected[:-1]:
+        raise GenerateError(f"{entry['stem']}: the stepped run wrote {data['output']!r}, {name} says "
+                            f"{expected[:-1]}")
     if "sanitized" not in result:
         # A shell gives a run that a signal ended 128 and the signal's number.
         status = 128 + signal.Signals[data["signal"]].value if data["signal"] else data["status"]
         if f"exit status {status}" != expected[-1]:
             raise GenerateError(f"{entry['stem']}: the stepped run ended with "
                                 f"{data['signal'] or data['status']}, not {expected[-1]}")
-        return
-    for ran in result["sanitized"]:
-        keys = lesson.outcome(entry, f"c++{standard}", ran["compiler"])[1][1]
-        shown = ran["output"].splitlines() + [f"exit status {ran['status']}"]
-        if shown != expected or any(key not in ran["report"] for key in keys):
-            raise GenerateError(f"{entry['stem']}: {ran['compiler']}'s run differs from "
-                                f"exercises/README.md:\n{ran['output']}{ran['report']}")
-
-
-def build_compile(entry, standard, work):
-    errors = []
-    for compiler in lesson.COMPILERS:
-        result = run([compiler, f"-std=c++{standard}", *WARNINGS, *entry["options"], "-c", "main.cpp",
-                      "-o", os.devnull], work, check=False)
-        if result.returncode == 0:
-            raise GenerateError(f"{entry['stem']}: {compiler} compiled it as C++{standard}, "
-                                "where exercises/README.md says it does not compile")
-        errors.append({"compiler": compiler, "error": first_error(result.stderr)})
-    return {"kind": "compile", "standard": standard, "errors": errors}
 
 
 def patch_text(patch):
@@ -216,33 +191,55 @@ def patch_text(patch):
                    if not line.startswith("# SPDX-"))
 
 
-def exercise_data(entry, top, scratch):
+def exercise_data(entry, compilers, warnings, scratch):
     work = scratch / entry["stem"]
     work.mkdir()
-    shutil.copyfile(top / "main.cpp", work / "main.cpp")
-    run(["patch", "--forward", "--fuzz=0", "--no-backup-if-mismatch", "--reject-file=-", "-i",
-         str(entry["patch"]), "main.cpp"], work)
+    done = {compiler: learner(entry, compiler, work) for compiler in compilers}
+    # The learner's command's changed copy, the same from each compiler's run.
+    shutil.copyfile(done[compilers[0]] / "main.cpp", work / "main.cpp")
     source = (work / "main.cpp").read_text(encoding="utf-8")
-    sanitized = any(o.startswith("-fsanitize") for o in entry["options"])
     outcomes = []
     for standard in entry["standards"]:
-        kind, expected = lesson.outcome(entry, f"c++{standard}")
-        if kind == "compile":
-            result = build_compile(entry, standard, work)
-            for error in result["errors"]:
-                if expected.get(error["compiler"]) and expected[error["compiler"]][0] not in error["error"]:
-                    raise GenerateError(f"{entry['stem']}: {error['compiler']}'s first error is "
-                                        f"not {expected[error['compiler']][0]!r}: {error['error']}")
+        expected = entry["outcomes"][standard]
+        name = f"c++{standard}"
+        if expected["kind"] == "compile":
+            errors = []
+            for compiler, out in done.items():
+                shown = (out / f"{name}.first-error.txt").read_text(encoding="utf-8")
+                if compiler in expected["errors"] and shown != expected["errors"][compiler]:
+                    raise GenerateError(f"{entry['stem']}: {compiler}'s first error differs from "
+                                        f"exercises/{entry['stem']}/{name}.{compiler}.first-error.txt:"
+                                        f"\n{shown}")
+                errors.append({"compiler": compiler, "error": shown.rstrip("\n")})
+            result = {"kind": "compile", "standard": standard, "errors": errors}
         else:
-            result, data = build_run(entry, standard, work, sanitized)
+            result, data = build_run(entry, standard, work)
+            if entry["sanitizer"]:
+                result["sanitized"] = []
+                for compiler, out in done.items():
+                    output = (out / f"{name}.txt").read_text(encoding="utf-8").splitlines()
+                    report = (out / f"{name}.stderr.txt").read_text(encoding="utf-8")
+                    if output != expected["output"] or any(k not in report for k in entry["stderr_holds"]):
+                        raise GenerateError(f"{entry['stem']}: {compiler}'s run differs from "
+                                            f"exercises/{entry['stem']}/:\n{output}\n{report}")
+                    status = int(output[-1].split()[-1])
+                    result["sanitized"].append({
+                        "compiler": compiler, "status": status, "output": "".join(l + "\n" for l in output[:-1]),
+                        "report": tidy_report(re.sub(rf"{re.escape(str(out))}/run-[0-9a-z]+/", "", report), out)})
+            else:
+                # What the shell and the program said on standard error, such
+                # as the shell's "Aborted", where both compilers' runs agree.
+                said = {(out / f"{name}.stderr.txt").read_text(encoding="utf-8") for out in done.values()}
+                if len(said) == 1 and "" not in said:
+                    result["stderr"] = said.pop()
             check_run(entry, standard, data, result)
         outcomes.append(result)
-    return {"stem": entry["stem"], "title": lesson.inline(entry["title"]),
-            "change": lesson.inline(entry["change"]), "predict": lesson.inline(entry["predict"]),
-            "explanation": [{"p": lesson.inline(item)} if kind == "p" else {"pre": "\n".join(item)}
+    return {"stem": entry["stem"], "title": exercises.inline(entry["title"]),
+            "change": exercises.inline(entry["change"]), "predict": exercises.inline(entry["predict"]),
+            "explanation": [{"p": exercises.inline(item)} if kind == "p" else {"pre": "\n".join(item)}
                             for kind, item in entry["explanation"]],
             "patch": patch_text(entry["patch"]), "source": source, "outcomes": outcomes,
-            "options": " ".join([f"-std=c++{entry['standards'][0]}", *WARNINGS, *entry["options"]])}
+            "options": " ".join([f"-std=c++{entry['standards'][0]}", *warnings, *entry["options"]])}
 
 
 def program_data(top, scratch):
@@ -250,7 +247,7 @@ def program_data(top, scratch):
     work.mkdir()
     shutil.copyfile(top / "main.cpp", work / "main.cpp")
     entry = {"stem": "main", "options": [], "environment": []}
-    result, data = build_run(entry, "17", work, False)
+    result, data = build_run(entry, "17", work)
     expected = (top / "tests" / "expected_output.txt").read_text(encoding="utf-8")
     if data["output"] != expected or data["status"] != 0:
         raise GenerateError("the stepped program did not write tests/expected_output.txt "
@@ -296,20 +293,20 @@ def fill(data):
 
 
 def main():
-    if len(sys.argv) < 3:
-        sys.exit("usage: generate.py TOP OUTPUT [NAME=VALUE...]")
+    if len(sys.argv) != 3:
+        sys.exit("usage: generate.py TOP OUTPUT")
     top, output = Path(sys.argv[1]).resolve(), Path(sys.argv[2])
-    variables = {}
-    for item in sys.argv[3:]:
-        name, _, value = item.partition("=")
-        variables[name] = value.split()
     try:
+        found = exercises.load(top)
         with tempfile.TemporaryDirectory() as scratch:
             scratch = Path(scratch)
-            data = {"program": program_data(top, scratch),
-                    "exercises": [exercise_data(e, top, scratch)
-                                  for e in lesson.exercises(top, variables)]}
-    except (GenerateError, lesson.LessonError) as error:
+            # Side by side: each works in a folder of its own.
+            with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+                program = pool.submit(program_data, top, scratch)
+                done = [pool.submit(exercise_data, e, found["compilers"], found["warnings"], scratch)
+                        for e in found["exercises"]]
+                data = {"program": program.result(), "exercises": [d.result() for d in done]}
+    except (GenerateError, exercises.ExercisesError) as error:
         sys.exit(f"generate.py: {error}")
     output.write_text(fill(data), encoding="utf-8")
 
