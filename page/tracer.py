@@ -27,10 +27,17 @@ The format, which generate.py completes (the captions, "ub", "after_ub";
                                       until at least the step after its lifetime ended
   Object:   {"name": str, "address": str, "val": int|null, "changed": bool,
              "lifetime": "not-yet"|"constructing"|"alive"|"destroying"|"ended"}
+            drawn once a step, by the variable of kind object that is it or else
+            among the objects that no variable is; a name is its variable's or
+            its vector element's (the older of two the same "the old NAME"), else
+            "the Number at ADDRESS"
   Variable: {"name": str, "type": str, "kind": "object"|"pointer"|"reference"|"this"|"value"|"vector",
              "address": str|null,     where it lives; null for a reference and for this
-             "value": ...,            pointer, this and reference: the address held ("0x0" for
-                                      null); object: val; vector: its elements' names; null if not set yet
+             "value": ...,            pointer and this: the address held ("0x0" for null);
+                                      reference: the address of what it refers to; object: val
+                                      (null outside its lifetime); vector: its elements' names,
+                                      ", "-separated, or "empty"; value: as gdb prints it;
+                                      null if not set yet
              "object": str,           kind object: the Number it is
              "points_to": str,        pointer and this: the Number at the address held, "" for none
              "refers_to": str,        reference: the Number it refers to, "" for none
