@@ -35,7 +35,8 @@ The format, which generate.py completes (the captions, "ub", "after_ub";
              "address": str|null,     where it lives; null for a reference and for this
              "value": ...,            pointer and this: the address held ("0x0" for null);
                                       reference: the address of what it refers to; object: val
-                                      (null outside its lifetime); vector: its elements' names,
+                                      (null until its constructor has run a line, and once it
+                                      has ended, as Object's val); vector: its elements' names,
                                       ", "-separated, or "empty"; value: as gdb prints it;
                                       null if not set yet
              "object": str,           kind object: the Number it is
