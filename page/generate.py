@@ -63,13 +63,19 @@ def trace(executable, work):
     return json.loads(data.read_text(encoding="utf-8"))
 
 
+LIFETIMES = ("not-yet", "constructing", "alive", "destroying", "ended")
+
+
 def check_trace(steps, end, name, source):
     """What every run's steps must show, whatever the program: the line
-    exists, output only grows, each object has one name, each arrow ends at
+    exists, output only grows, each object is drawn once, with one name,
+    and never goes back to an earlier state or vanishes before the step
+    after its end, it is constructing in a step before it is alive, at
+    most one constructor or destructor starts in a step, each arrow ends at
     an object drawn."""
     if not steps:
         raise GenerateError(f"{name}: no step recorded")
-    before = ""
+    before, was = "", {}
     for number, step in enumerate(steps + [end], 1):
         where = f"{name}: step {number}"
         if step is not end and not 1 <= step["line"] <= len(source):
@@ -78,52 +84,222 @@ def check_trace(steps, end, name, source):
             raise GenerateError(f"{where}: the output so far lost lines")
         before = step["output"]
         names = [obj["name"] for obj in step["objects"]]
-        if len(names) != len(set(names)):
-            raise GenerateError(f"{where}: two objects share a name: {names}")
+        addresses = [obj["address"] for obj in step["objects"]]
+        if len(names) != len(set(names)) or len(addresses) != len(set(addresses)):
+            raise GenerateError(f"{where}: an object drawn twice: {names}, {addresses}")
+        now = {obj["address"]: LIFETIMES.index(obj["lifetime"]) for obj in step["objects"]}
+        starts = 0
+        for address, state in now.items():
+            old = was.get(address)
+            if old is None or (old == LIFETIMES.index("ended") and state <= 1):
+                old = None  # a new object, in storage of its own or that one ended left
+            elif state < old:
+                raise GenerateError(f"{where}: the object at {address} went back to {LIFETIMES[state]}")
+            if (state > 1 and old is None) or (state == 2 and old == 0):
+                raise GenerateError(f"{where}: the object at {address} is {LIFETIMES[state]} "
+                                    "with no step where it is constructing")
+            if state in (1, 3) and old != state:
+                starts += 1
+        if starts > 1:
+            raise GenerateError(f"{where}: {starts} constructors or destructors start in one step")
+        gone = [a for a, state in was.items() if a not in now and state != LIFETIMES.index("ended")]
+        if gone:
+            raise GenerateError(f"{where}: objects at {gone} vanished before their end")
+        was = now
         for frame in step["frames"]:
             for variable in frame["variables"]:
-                target = variable.get("points_to")
-                if target and target not in names:
-                    raise GenerateError(f"{where}: {variable['name']} points to {target}, not drawn")
-                if variable.get("object") and variable["object"] not in names:
-                    raise GenerateError(f"{where}: {variable['name']} is not among the objects")
+                for key in ("points_to", "refers_to", "object"):
+                    target = variable.get(key)
+                    if target and target not in names:
+                        raise GenerateError(f"{where}: {variable['name']}'s {key} {target} is not drawn")
 
 
 def source_line(source, number):
     return source[number - 1].strip() if number and number <= len(source) else ""
 
 
+def arrow_words(variable):
+    """What a pointer, this or a reference holds, in the standard's words."""
+    if variable["kind"] == "this":
+        return f"this = &{variable['points_to']}" if variable["points_to"] else \
+            f"this holds {variable['value']}"
+    if variable["kind"] == "reference":
+        return f"{variable['name']} refers to {variable['refers_to'] or 'no object'}"
+    if variable["value"] == "0x0":
+        return f"{variable['name']} holds no object's address (a null pointer)"
+    return f"{variable['name']} points to {variable['points_to'] or 'no Number'}"
+
+
+def of(name, part):
+    """NAME's PART, or for a name that is a phrase (the Number at 0x…),
+    the PART of NAME."""
+    return f"the {part} of {name}" if name.startswith("the ") else f"{name}'s {part}"
+
+
+def constructed_by_function(step, name):
+    """Whether a constructor of Number runs for name in step, the newest frame."""
+    newest = step["frames"][-1] if step["frames"] else None
+    return newest is not None and newest["function"].startswith("Number::Number") and any(
+        v["kind"] == "this" and v["points_to"] == name for v in newest["variables"])
+
+
+def lifetime_words(step, previous, obj, old, later, source):
+    """What a change of an object's lifetime says, or None."""
+    name = obj["name"]
+    state = obj["lifetime"]
+    if state == "constructing" and old != "constructing":
+        holder = later(name)
+        if not constructed_by_function(step, name):
+            where = ""
+            if holder is not None and holder.startswith("vector "):
+                where = f", in place, by the code of std::vector for {holder.split()[1]}"
+            return (f"{of(name, 'copy constructor')} starts{where}: the one the compiler writes, run "
+                    f"inline with no function of its own; {of(name, 'lifetime')} begins when it completes")
+        holders = [f["function"] for f in step["frames"] if any(v.get("object") == name for v in f["variables"])]
+        caller = step["frames"][-2]["function"] if len(step["frames"]) > 1 else None
+        if not holders and holder is not None:
+            # A prvalue that becomes a parameter: made in the parameter's place.
+            why = (f"the prvalue initialises {holder}'s parameter {name} itself, with no temporary "
+                   "([dcl.init]/17.6.1, [expr.call]/4)")
+        elif holders and caller not in holders:
+            # A prvalue returned: made in the place of the object it initialises.
+            why = (f"the prvalue in {caller} initialises {name} itself, with no temporary "
+                   "([dcl.init]/17.6.1, [stmt.return]/2)")
+        elif len(step["frames"]) > 1 and re.search(rf"\b{re.escape(name)}\s*=\s*Number\s*[{{(]",
+                                                    source_line(source, step["frames"][-2]["line"])):
+            why = f"the prvalue initialises {name} itself, with no temporary ([dcl.init]/17.6.1)"
+        else:
+            return f"{of(name, 'constructor')} starts; {of(name, 'lifetime')} begins when it returns"
+        return f"{of(name, 'constructor')} starts: {why}; {of(name, 'lifetime')} begins when it returns"
+    if state == "alive" and old == "constructing":
+        if constructed_by_function(previous, name):
+            return f"{of(name, 'constructor')} has returned: {of(name, 'lifetime')} has begun"
+        return f"{of(name, 'copy')} is complete: {of(name, 'lifetime')} has begun"
+    if state == "destroying" and old != "destroying":
+        return f"{of(name, 'destructor')} starts; {of(name, 'lifetime')} ends as it starts"
+    if state == "ended" and old == "destroying":
+        return f"{name} is destroyed"
+    return None
+
+
+def undefined(step, next_step, source):
+    """What makes the line about to run undefined behaviour, or None: an
+    indirection through a null pointer of the newest frame."""
+    if not step["frames"] or step["line"] is None:
+        return None
+    line = source_line(source, step["line"])
+    ended = {obj["name"] for obj in step["objects"] if obj["lifetime"] == "ended"}
+    for variable in step["frames"][-1]["variables"]:
+        if variable["kind"] != "pointer":
+            continue
+        name = variable["name"]
+        if variable["points_to"] in ended:
+            gone = variable["points_to"]
+            if re.search(rf"\bdelete\s+{re.escape(name)}\b", line):
+                return (f"{name} points to where {gone} was, whose lifetime has ended, so deleting "
+                        f"it again is undefined behaviour ([expr.delete]/2)")
+            if re.search(rf"\b{re.escape(name)}\s*->|\*\s*{re.escape(name)}\b", line):
+                return (f"{name} points to where {gone} was, whose lifetime has ended, so an access "
+                        f"through it is undefined behaviour ([basic.life]/6)")
+        if variable["value"] != "0x0":
+            continue
+        member = re.search(rf"\b{re.escape(name)}\s*->\s*(\w+)", line)
+        if member:
+            return (f"{name} holds no object's address, so {name}->{member.group(1)}, which is "
+                    f"(*{name}).{member.group(1)}, is an indirection through a null pointer: "
+                    "undefined behaviour ([expr.unary.op]/1)")
+        if re.search(rf"\*\s*{re.escape(name)}\b", line):
+            bound = [v["name"] for f in (next_step or {}).get("frames", [])[-1:]
+                     for v in f["variables"] if v["kind"] == "reference" and v["value"] == "0x0"]
+            if bound:
+                return (f"{name} holds no object's address, so *{name} refers to no object, and "
+                        f"binding the reference {bound[0]} to it is undefined behaviour ([dcl.ref]/5)")
+            return (f"{name} holds no object's address, so *{name} is an indirection through a "
+                    "null pointer: undefined behaviour ([expr.unary.op]/1)")
+    return None
+
+
+def this_of(frame):
+    return [v["value"] for v in frame["variables"] if v["kind"] == "this"]
+
+
 def captions(steps, source):
-    """One sentence per step: what has just happened, and the line next."""
-    previous = None
-    for step in steps:
+    """One sentence per step: what has just happened, and the line next;
+    the step where the run reaches undefined behaviour says so, and the
+    steps after it that they show one possible outcome."""
+    def later_holder(start):
+        """The first function whose variable is the object, from step start
+        on, or the vector that holds it as "vector NAME"."""
+        def holder(name):
+            for step in steps[start:]:
+                for frame in step["frames"]:
+                    for v in frame["variables"]:
+                        if v.get("object") == name:
+                            return frame["function"]
+                        if v["kind"] == "vector" and name in (v["value"] or "").split(", "):
+                            return f"vector {v['name']}"
+            return None
+        return holder
+
+    previous, reached = None, False
+    for index, step in enumerate(steps):
         frames = step["frames"]
-        newest = frames[-1]
         said = []
         if previous is not None:
             was = {obj["address"]: obj for obj in previous["objects"]}
-            now = {obj["address"]: obj for obj in step["objects"]}
             wrote = step["output"][len(previous["output"]):].splitlines()
             said += [f"the program wrote “{line}”" for line in wrote]
-            said += [f"{was[a]['name']} is destroyed" for a in was if a not in now]
-            if newest["function"] != previous["frames"][-1]["function"] and len(frames) >= len(
-                    previous["frames"]):
-                pointers = [f"{v['name']} points to {v['points_to'] or 'nothing'}"
-                            for v in newest["variables"] if "points_to" in v]
-                said.append(f"{newest['function']} is called" +
-                            (f", {' and '.join(pointers)}" if pointers else ""))
-            elif len(frames) < len(previous["frames"]):
-                said.append(f"back in {newest['function']}")
-            said += [f"{now[a]['name']} is a new Number" for a in now if a not in was]
-            said += [f"{now[a]['name']} is {was[a]['name']}" for a in now
-                     if a in was and now[a]["name"] != was[a]["name"]]
-            said += [f"{now[a]['name']}'s val is now {now[a]['val']}" for a in now
-                     if a in was and was[a]["val"] is not None and now[a]["val"] != was[a]["val"]]
-        next_part = f"next, line {step['line']}: {source_line(source, step['line'])}"
-        sentence = "; ".join(said + [next_part])
+            starts, ends, values = [], [], []
+            for obj in step["objects"]:
+                old = was.get(obj["address"])
+                old_state = None
+                if old is not None and LIFETIMES.index(old["lifetime"]) <= LIFETIMES.index(obj["lifetime"]):
+                    old_state = old["lifetime"]
+                    if old["name"] != obj["name"]:
+                        ends.append(f"{old['name']} is now called {obj['name']}")
+                words = lifetime_words(step, previous, obj, old_state, later_holder(index), source)
+                if words:
+                    (starts if obj["lifetime"] in ("constructing", "destroying") else ends).append(words)
+                elif obj["changed"] and old_state == obj["lifetime"]:
+                    values.append(f"{of(obj['name'], 'val')} is now {obj['val']}")
+            said += ends
+            old_frames = previous["frames"]
+            if frames and (len(frames) > len(old_frames) or (
+                    len(frames) == len(old_frames) and this_of(frames[-1]) != this_of(old_frames[-1]))):
+                newest = frames[-1]
+                ended = {o["name"] for o in step["objects"] if o["lifetime"] == "ended"}
+                again = [v["points_to"] for v in newest["variables"]
+                         if v["kind"] == "this" and v["points_to"] in ended]
+                if again:
+                    said.append(f"a destructor starts again where {again[0]} was, on no object")
+                # A constructor's or destructor's start is said as its object's.
+                elif not newest["function"].startswith(("Number::Number", "Number::~Number")):
+                    arrows = [arrow_words(v) for v in newest["variables"]
+                              if v["kind"] in ("pointer", "this", "reference") and v["value"] is not None]
+                    said.append(f"{newest['function']} is called" +
+                                (f", {' and '.join(arrows)}" if arrows else ""))
+            elif frames and len(frames) < len(old_frames):
+                said.append(f"back in {frames[-1]['function']}")
+            said += starts + values
+        ub = None if reached else undefined(step, steps[index + 1] if index + 1 < len(steps) else None,
+                                            source)
+        if step["line"] is None:
+            said.append(step["caption"])  # the run's end, said by build_run
+        else:
+            said.append(f"next, line {step['line']}: {source_line(source, step['line'])}")
+        sentence = "; ".join(said)
         # The first word is capitalised unless it is a name from the code.
-        if sentence.startswith(("the ", "back ", "next")):
+        if sentence.startswith(("the ", "back ", "next", "a ")):
             sentence = sentence[0].upper() + sentence[1:]
+        if ub:
+            step["ub"] = ub
+            sentence += f" Here the run reaches undefined behaviour: {ub}."
+        elif reached:
+            step["after_ub"] = True
+        if reached:
+            sentence = ("After undefined behaviour the standard sets no rule: what follows is one "
+                        "possible outcome, not a rule. " + sentence)
+        reached = reached or ub is not None
         step["caption"] = sentence
         previous = step
 
@@ -136,18 +312,19 @@ def build_run(entry, standard, work):
     data = trace(executable, work)
     source = (work / "main.cpp").read_text(encoding="utf-8").splitlines()
     if data["signal"]:
-        ending = f"The program was stopped by {data['signal']}, with nothing more written."
+        ending = f"the program was stopped by {data['signal']}, with nothing more written."
     else:
-        ending = f"The program ended with exit status {data['status']}."
+        ending = f"the program ended with exit status {data['status']}."
     end = {"line": None, "frames": [], "objects": data["steps"][-1]["objects"] if data["steps"] else [],
            "output": data["output"], "caption": ending}
     check_trace(data["steps"], end, entry["stem"], source)
-    captions(data["steps"], source)
-    # Each step's output is the start of the run's: its length says it.
     steps = data["steps"] + [end]
+    captions(steps, source)
+    # Each step's output is the start of the run's: its length says it.
     for step in steps:
         step["output"] = len(step["output"])
-    result = {"kind": "run", "standard": standard, "steps": steps, "output": data["output"]}
+    result = {"kind": "run", "standard": standard, "steps": steps, "output": data["output"],
+              "signal": data["signal"], "status": data["status"]}
     return result, data
 
 
@@ -253,7 +430,7 @@ def program_data(top, scratch):
         raise GenerateError("the stepped program did not write tests/expected_output.txt "
                             f"with status 0: {data['output']!r}, {data['signal'] or data['status']}")
     return {"source": (work / "main.cpp").read_text(encoding="utf-8"), "steps": result["steps"],
-            "output": result["output"]}
+            "output": result["output"], "signal": result["signal"], "status": result["status"]}
 
 
 def csp_hash(text):
@@ -292,13 +469,34 @@ def fill(data):
     return page
 
 
+def need_tools(*tools):
+    """Each tool the page is made with, found before anything is made: the
+    stepped builds', gdb, and the learner's command's with its compilers,
+    where the runs look for them."""
+    for tool in tools:
+        if shutil.which(tool, path=RUN_ENVIRONMENT["PATH"]) is None:
+            raise GenerateError(f"{tool} is not installed (not in {RUN_ENVIRONMENT['PATH']}), "
+                                "and the page needs it")
+
+
+def scratch_parent():
+    """TMPDIR, unless it holds a double quote: the sanitizers' symbolizer
+    reads the program's path in double quotes and waits forever on one
+    more, so the sanitized runs are made under the system's folder then."""
+    wanted = tempfile.gettempdir()
+    if '"' not in wanted:
+        return wanted
+    return next((folder for folder in ("/tmp", "/var/tmp") if os.access(folder, os.W_OK | os.X_OK)), wanted)
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: generate.py TOP OUTPUT")
     top, output = Path(sys.argv[1]).resolve(), Path(sys.argv[2])
     try:
         found = exercises.load(top)
-        with tempfile.TemporaryDirectory() as scratch:
+        need_tools("gdb", "g++", "cmake", *found["compilers"])
+        with tempfile.TemporaryDirectory(dir=scratch_parent()) as scratch:
             scratch = Path(scratch)
             # Side by side: each works in a folder of its own.
             with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
