@@ -320,17 +320,39 @@
 
   // The patch as a diff: each line's marker in a column of its own, so that
   // a wrapped line keeps it, and its kind in words for a screen reader.
-  function diff(patch) {
+  function diffLine(kind, marker, text) {
+    const row = element("span", { class: `line ${kind}` });
+    row.append(element("span", { class: "marker", "aria-hidden": "true" }, marker || ""));
+    if (kind === "added" || kind === "removed") row.append(span("visually-hidden", `${kind}: `));
+    row.append(span("text", text));
+    return row;
+  }
+
+  // Brief, for paper: the code's lines changed, without comments, and one
+  // line around each run of them.
+  function diff(patch, brief) {
     const kinds = [["+++", "file"], ["---", "file"], ["@@", "hunk"], ["+", "added"], ["-", "removed"]];
+    const lines = patch.replace(/\n$/, "").split("\n").map((line) => [line,
+      (kinds.find(([start]) => line.startsWith(start)) || [" ", "context"])[1]])
+      .filter(([line, kind]) => !brief || kind === "hunk" || kind === "file" || !/^.\s*\/\//.test(line));
+    const changed = (i) => lines[i] && (lines[i][1] === "added" || lines[i][1] === "removed");
+    // A hunk whose changes were all comments is left out whole.
+    const empty = (i) => {
+      for (let j = i + 1; j < lines.length && lines[j][1] !== "hunk"; j += 1) if (changed(j)) return false;
+      return true;
+    };
     const node = element("pre", { class: "diff" });
-    for (const line of patch.replace(/\n$/, "").split("\n")) {
-      const kind = (kinds.find(([start]) => line.startsWith(start)) || [" ", "context"])[1];
-      const row = element("span", { class: `line ${kind}` });
-      const marked = kind === "added" || kind === "removed" || kind === "context";
-      row.append(element("span", { class: "marker", "aria-hidden": "true" }, marked ? line[0] || " " : ""));
-      if (kind === "added" || kind === "removed") row.append(span("visually-hidden", `${kind}: `));
-      row.append(span("text", marked ? line.slice(1) : line));
-      node.append(row);
+    let kept = -1;
+    for (const [i, [line, kind]] of lines.entries()) {
+      if (brief && (kind === "file" || (kind === "hunk" && empty(i))
+        || (kind === "context" && !changed(i - 1) && !changed(i + 1)))) continue;
+      let text = kind === "added" || kind === "removed" || kind === "context" ? line.slice(1) : line;
+      if (brief && kind === "hunk") text = `near line ${(/\+(\d+)/.exec(line) || ["", "?"])[1]}:`;
+      else if (brief && kind === "context" && kept >= 0 && kept < i - 1 && lines[i - 1][1] !== "hunk") {
+        node.append(diffLine("hunk", "", "…"));
+      }
+      node.append(diffLine(kind, kind === "context" || kind === "added" || kind === "removed" ? line[0] : "", text));
+      kept = kind === "hunk" ? -1 : i;
     }
     return node;
   }
@@ -340,8 +362,9 @@
 
   // What the real builds did, each once; the texts shown, so that the
   // explanation leaves out its own copies of them.
-  function builtOutcome(exercise) {
+  function builtOutcome(exercise, paper) {
     const built = element("div", { class: "built" });
+    const heading = paper ? "h4" : "h3";
     const shown = [];
     const block = (text) => {
       shown.push(text);
@@ -350,17 +373,17 @@
     for (const outcome of exercise.outcomes) {
       const as = `As C++${outcome.standard}`;
       if (outcome.kind === "compile") {
-        built.append(element("h3", {}, `${as}, it does not compile`));
+        built.append(element(heading, {}, `${as}, it does not compile`));
         for (const e of outcome.errors) built.append(element("p", {}, `${e.compiler}'s first error:`), block(e.error));
         continue;
       }
-      built.append(element("h3", {}, `${as}, it compiles and runs`));
+      built.append(element(heading, {}, `${as}, it compiles and runs`));
       if (outcome.sanitized) {
         for (const s of outcome.sanitized) {
           built.append(element("p", {}, `Built with ${s.compiler} and the exercise's options, the run writes:`),
             block(`${s.output}exit status ${s.status}`), element("p", {}, "and on standard error:"), block(s.report));
         }
-        built.append(element("p", {}, "The run stepped below is built without the sanitizer, as gdb steps it."));
+        if (!paper) built.append(element("p", {}, "The run stepped below is built without the sanitizer, as gdb steps it."));
       } else {
         const end = ending(outcome);
         built.append(element("p", {}, "The run writes:"), block(`${outcome.output}${end}`));
@@ -398,12 +421,12 @@
     const item = element("li", { class: "item" });
     item.append(html("h3", `${number(exercise)}. ${exercise.title}`));
     if (key) {
-      item.append(html("p", exercise.predict), builtOutcome(exercise)[0]);
+      item.append(html("p", exercise.predict), builtOutcome(exercise, true)[0]);
       return item;
     }
     const command = element("p", {}, "To try it: ");
     command.append(element("code", {}, `cmake --build build --target exercise-${exercise.stem}`));
-    item.append(element("p", {}, "The change to main.cpp:"), diff(exercise.patch), command, html("p", exercise.predict),
+    item.append(element("p", {}, "The change to main.cpp, its comments left out:"), diff(exercise.patch, true), command, html("p", exercise.predict),
       element("div", { class: "write", "aria-hidden": "true" }));
     return item;
   }
