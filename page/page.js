@@ -154,7 +154,9 @@
         : "points to no object";
       node.append(span("address", `holds ${v.value}`), valueSpan(target, v.changed));
     } else {
-      node.append(valueSpan(`= ${Array.isArray(v.value) ? v.value.join(", ") : v.value}`, v.changed));
+      const elements = [v.value].flat().join(", ");
+      const shown = v.kind !== "vector" ? `= ${v.value}` : elements ? `elements: ${elements}` : "no elements";
+      node.append(valueSpan(shown, v.changed));
     }
     return node;
   }
@@ -173,6 +175,7 @@
       const heading = element("h4", {}, frame.function);
       if (i < step.frames.length - 1) heading.append(span("at", ` at line ${frame.line}`));
       const box = frameBox(`frame of ${frame.function}`, heading);
+      if (!frame.variables.length) box.append(element("p", { class: "none" }, "no variable in scope"));
       for (const v of frame.variables) {
         const o = v.kind === "object" && objects.get(v.object);
         if (o && !drawn.has(o.name)) {
@@ -454,9 +457,9 @@
     }
     const [head, rest, ...more] = text.split("/");
     if ((head === "sheet" || head === "key") && !more.length) return { view: head, list: rest };
-    const step = rest !== undefined && /^\d{1,9}$/.test(rest) && !more.length ? Number(rest) : 1;
+    const step = rest !== undefined && /^\d{1,9}$/.test(rest) && !more.length ? Number(rest) : null;
     const exercise = data.exercises.find((e) => e.stem === head);
-    return exercise ? { view: "exercise", exercise, step } : { view: "program", step: head === "main" ? step : 1 };
+    return exercise ? { view: "exercise", exercise, step } : { view: "program", step: head === "main" ? step : null };
   }
 
   function revealOutcome(exercise, step) {
@@ -482,7 +485,8 @@
     $("stepper").hidden = true;
     run = null;
     $("reveal").onclick = () => revealOutcome(exercise, 1);
-    if (step > 1) revealOutcome(exercise, step);
+    // A step named in the fragment is a step of the outcome, shown.
+    if (step !== null) revealOutcome(exercise, step);
   }
 
   function show() {
@@ -500,7 +504,7 @@
     if (where.view === "exercise") showExercise(where.exercise, where.step);
     if (where.view === "program") {
       $("stepper-title").textContent = "The program, step by step";
-      startRun(data.program.source, data.program, where.step);
+      startRun(data.program.source, data.program, where.step || 1);
     }
   }
 
