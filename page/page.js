@@ -256,12 +256,13 @@
     $("announce").textContent = `Step ${at + 1} of ${run.steps.length}. ${step.caption}`;
     const warning = $("ub");
     warning.hidden = !step.ub && !step.after_ub;
+    // The caption says what and why; this marks the step at a glance.
     if (step.ub) {
-      warning.setAttribute("data-ub", "");
-      warning.textContent = `Undefined behaviour: ${step.ub}`;
+      warning.setAttribute("data-ub", step.ub);
+      warning.textContent = "Undefined behaviour: from here on, the run shows one possible outcome, not a rule of C++.";
     } else {
       warning.removeAttribute("data-ub");
-      warning.textContent = "After undefined behaviour: what this step shows is one possible outcome, not a rule of C++.";
+      warning.textContent = "After undefined behaviour: one possible outcome.";
     }
     $("output").textContent = run.output.slice(0, step.output);
     const code = $("code");
