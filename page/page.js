@@ -540,6 +540,18 @@
     event.preventDefault();
     go(moves[event.key]);
   });
+  // On a touch screen a sideways swipe over memory steps, as ← and → do.
+  let touched = null;
+  $("side").addEventListener("touchstart", (event) => {
+    touched = event.touches.length === 1 ? [event.touches[0].clientX, event.touches[0].clientY] : null;
+  }, { passive: true });
+  $("side").addEventListener("touchend", (event) => {
+    if (!touched || !run) return;
+    const dx = event.changedTouches[0].clientX - touched[0];
+    const dy = event.changedTouches[0].clientY - touched[1];
+    touched = null;
+    if (Math.abs(dx) > 60 && Math.abs(dx) > 2 * Math.abs(dy)) go(dx < 0 ? at + 1 : at - 1);
+  }, { passive: true });
   window.addEventListener("resize", () => run && showStep());
   window.addEventListener("hashchange", show);
   show();
