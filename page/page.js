@@ -7,8 +7,8 @@
   const $ = (id) => document.getElementById(id);
   const data = JSON.parse($("lesson-data").textContent);
   const svgNS = "http://www.w3.org/2000/svg";
-  // Compiler Explorer's names of the compilers the exercises are built with.
-  const EXPLORER_COMPILERS = { "g++": "g122", "clang++": "clang1400" };
+  // Compiler Explorer's names of g++ 12.2 and clang++ 14, the exercises' compilers.
+  const EXPLORER_COMPILERS = ["g122", "clang1400"];
   const LIFETIME = {
     "not-yet": "not yet constructed: only its storage exists",
     constructing: "being constructed: its lifetime has not begun",
@@ -78,12 +78,13 @@
     const toggle = $("helpers");
     toggle.hidden = fold === null;
     if (fold === null) return;
-    toggle.setAttribute("aria-expanded", "false");
     toggle.textContent = `Lines ${fold + 1}–${lines.length}, after main: the output helpers, which the run `
       + "does not step into (each call of one is a single step). Show them";
     toggle.onclick = () => {
-      toggle.hidden = true;
       $("code").append(...lines.slice(fold).map((line) => element("li", {}, line || " ")));
+      // The button goes: the focus stays in the code rather than fall to the page.
+      $("code").focus();
+      toggle.hidden = true;
     };
   }
 
@@ -91,7 +92,7 @@
   // character past ASCII written as a JSON escape. An executor for each
   // compiler makes the site run the program as well as compile it.
   function explorerLink(exercise) {
-    const compilers = Object.values(EXPLORER_COMPILERS).map((id) => ({ id, options: exercise.options }));
+    const compilers = EXPLORER_COMPILERS.map((id) => ({ id, options: exercise.options }));
     const executors = compilers.map((compiler) => ({
       compiler, arguments: "", stdin: "", compilerVisible: true, compilerOutputVisible: true,
       argumentsVisible: false, stdinVisible: false,
@@ -128,16 +129,16 @@
 
   function variableRow(v) {
     const node = element("div", { class: v.value === null ? "var unset" : "var" });
-    node.append(span("name", v.name), span("type", v.type));
     if (v.kind === "this") {
       // this is a prvalue: the address it holds, with none of its own.
       node.setAttribute("data-pointer", v.name);
       node.setAttribute("data-points-to", v.points_to || "");
-      node.replaceChildren(valueSpan(v.points_to ? `this = &${v.points_to}` : `this = ${v.value}`, v.changed),
-        span("type", v.type), span("address", `holds ${v.value}, no address of its own`));
-      node.firstChild.classList.add("name");
+      const held = valueSpan(v.points_to ? `this = &${v.points_to}` : `this = ${v.value}`, v.changed);
+      held.classList.add("name");
+      node.append(held, span("type", v.type), span("address", `holds ${v.value}, no address of its own`));
       return node;
     }
+    node.append(span("name", v.name), span("type", v.type));
     if (v.kind === "reference") {
       node.setAttribute("data-pointer", v.name);
       node.setAttribute("data-points-to", v.refers_to || "");
