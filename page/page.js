@@ -365,7 +365,7 @@
   const ending = (o) => (o.signal ? `stopped by ${o.signal}` : o.status === undefined || o.status === null ? ""
     : `exit status ${o.status}`);
 
-  // What the real builds did, each once; the texts shown, so that the
+  // What the real builds did, in full: the texts shown, so that the
   // explanation leaves out its own copies of them.
   function builtOutcome(exercise, paper) {
     const built = element("div", { class: "built" });
@@ -390,21 +390,32 @@
         }
         if (!paper) built.append(element("p", {}, "The run stepped below is built without the sanitizer, as gdb steps it."));
       } else {
-        const end = ending(outcome);
-        built.append(element("p", {}, "The run writes:"), block(`${outcome.output}${end}`));
+        built.append(element("p", {}, "The run writes:"), block(`${outcome.output}${ending(outcome)}`));
       }
     }
-    return [built, shown];
+    built.shown = shown;
+    return built;
   }
 
+  // The explanation without the blocks the builds show: each outcome once;
+  // the sentence that introduced one points to it.
   function outcomeOf(exercise) {
-    const [built, shown] = builtOutcome(exercise);
-    const firstLine = (text) => text.split("\n")[0];
-    const copy = (text) => shown.some((s) => s.includes(firstLine(text)));
+    const built = builtOutcome(exercise, false);
+    const copy = (text) => built.shown.some((s) => s.includes(text.split("\n")[0]));
+    const items = exercise.explanation;
+    const dropped = items.map((item) => item.pre !== undefined && copy(item.pre));
     const explained = element("div", { class: "explained" });
-    explained.append(element("h3", {}, "Why"), ...exercise.explanation
-      .filter((item) => item.pre === undefined || !copy(item.pre))
-      .map((item) => (item.pre === undefined ? html("p", item.p) : pre(item.pre))));
+    explained.append(element("h3", {}, "Why"));
+    items.forEach((item, i) => {
+      if (dropped[i]) return;
+      if (item.pre !== undefined) {
+        explained.append(pre(item.pre));
+        return;
+      }
+      const paragraph = html("p", item.p);
+      if (dropped[i + 1] && /:\s*$/.test(item.p)) paragraph.append(" (shown above)");
+      explained.append(paragraph);
+    });
     return [built, explained];
   }
 
@@ -426,7 +437,7 @@
     const item = element("li", { class: "item" });
     item.append(html("h3", `${number(exercise)}. ${exercise.title}`));
     if (key) {
-      item.append(html("p", exercise.predict), builtOutcome(exercise, true)[0]);
+      item.append(html("p", exercise.predict), builtOutcome(exercise, true));
       return item;
     }
     const command = element("p", {}, "To try it: ");
