@@ -20,6 +20,7 @@
   let at = 0;
   let shownObjects = new Set(); // of the step drawn last, so that only new ones fade in
   let shownExercise = null;
+  let shows = 0; // fragments shown, so that a sheet made late is made for the last
 
   function element(tag, attributes, text) {
     const node = document.createElement(tag);
@@ -456,7 +457,6 @@
       section.classList.toggle("printed", section === printed);
       section.hidden = section !== printed;
     }
-    $("paper").hidden = view !== "sheet" && view !== "key";
   }
 
   // The fragment: #main[/N], #STEM[/N], #sheet/LIST or #key/LIST; anything
@@ -510,7 +510,13 @@
       if (a.getAttribute("href") === current) a.setAttribute("aria-current", "page");
       else a.removeAttribute("aria-current");
     });
-    fillPaper(where.view, where.list);
+    // The sheet for print, made after the first step is on screen unless it is what is shown.
+    const paper = where.view === "sheet" || where.view === "key";
+    $("paper").hidden = !paper;
+    shows += 1;
+    const now = shows;
+    if (paper) fillPaper(where.view, where.list);
+    else requestAnimationFrame(() => setTimeout(() => now === shows && fillPaper(where.view, where.list), 0));
     $("exercise").hidden = where.view !== "exercise";
     $("stepper").hidden = where.view !== "program";
     run = null;
