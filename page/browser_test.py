@@ -23,7 +23,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-import lesson
+import exercises
 
 FAILURES = []
 
@@ -176,33 +176,39 @@ def check_explorer(driver, entry):
           f"#{entry['stem']}: the Compiler Explorer link does not hold the changed main.cpp")
 
 
-def check_exercises(driver, url, top, variables):
-    for entry in lesson.exercises(top, variables):
+def check_exercises(driver, url, top):
+    for entry in exercises.load(top)["exercises"]:
         stem = entry["stem"]
         shown = reveal(driver, url, stem)
         check_explorer(driver, entry)
         for standard in entry["standards"]:
-            kind, expected = lesson.outcome(entry, f"c++{standard}")
-            if kind == "compile":
-                # The first line the exercise test checks is the first error.
-                for compiler, lines in expected.items():
-                    check(lines[0] in shown, f"#{stem}: the outcome lacks {compiler}'s {lines[0]!r}")
+            expected = entry["outcomes"][standard]
+            if expected["kind"] == "compile":
+                # Each compiler's first error, with its notes.
+                for compiler, error in expected["errors"].items():
+                    for line in error.splitlines():
+                        check(line in shown, f"#{stem}: the outcome lacks {compiler}'s {line!r}")
                 continue
             run = steps(driver)
-            output = expected[0][:-1]
-            check(run[-1][3].splitlines() == output,
-                  f"#{stem}: End shows {run[-1][3]!r}, exercises/README.md says {output}")
+            output = expected["output"][:-1]
+            shown_lines = run[-1][3].splitlines()
+            # A sanitizer stops the run at its undefined behaviour; the
+            # stepped run, without one, goes on with one possible outcome.
+            if entry["sanitizer"]:
+                shown_lines = shown_lines[:len(output)]
+            check(shown_lines == output,
+                  f"#{stem}: End shows {run[-1][3]!r}, exercises/{stem}/c++{standard}.txt says {output}")
             if stem == "7-by-value-copyable":
                 check(max(len(o) for _, o, _, _ in run) == 3, f"#{stem}: never three objects at once")
 
 
-def check_print(driver, url, top, variables):
+def check_print(driver, url, top):
     """Printed, the page is the prediction sheet: every question, no outcome."""
     reveal(driver, url, "7-by-value-copyable")
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
     sheet = text(driver, "#sheet")
-    for entry in lesson.exercises(top, variables):
-        question = lesson.inline(entry["predict"])
+    for entry in exercises.load(top)["exercises"]:
+        question = exercises.inline(entry["predict"])
         check(driver.execute_script("return document.getElementById('sheet').innerHTML.includes(arguments[0])",
                                     question), f"the printed sheet lacks the question of {entry['stem']}")
     check(not driver.find_element(By.ID, "outcome").is_displayed() and "exit status" not in sheet,
@@ -266,14 +272,13 @@ def figures(driver, url, page):
 
 def main():
     top, page, axe = Path(sys.argv[1]), Path(sys.argv[2]).resolve(), sys.argv[3]
-    variables = {item.split("=", 1)[0]: item.split("=", 1)[1].split() for item in sys.argv[4:]}
     url = page.as_uri()
     with tempfile.TemporaryDirectory() as profile:
         driver = browser(profile)
         try:
             check_program(driver, url, top)
-            check_exercises(driver, url, top, variables)
-            check_print(driver, url, top, variables)
+            check_exercises(driver, url, top)
+            check_print(driver, url, top)
             check_narrow(driver, url)
             check_axe(driver, url, axe)
             check_log(driver, url)
