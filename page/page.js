@@ -270,13 +270,7 @@
     const code = $("code");
     for (const li of code.querySelectorAll("[aria-current]")) li.removeAttribute("aria-current");
     const current = step.line && code.children[step.line - 1];
-    if (current) {
-      current.setAttribute("aria-current", "step");
-      const top = current.offsetTop - code.offsetTop;
-      if (top < code.scrollTop || top > code.scrollTop + code.clientHeight - current.offsetHeight) {
-        code.scrollTop = top - code.clientHeight / 3;
-      }
-    }
+    if (current) current.setAttribute("aria-current", "step");
     const memory = $("memory");
     memory.replaceChildren(...drawMemory(step, ended));
     const objects = new Set();
@@ -286,6 +280,14 @@
       objects.add(name);
     });
     shownObjects = objects;
+    // What follows measures the layout: all that changes it comes first, so
+    // that the browser lays the page out once.
+    if (current) {
+      const top = current.offsetTop - code.offsetTop;
+      if (top < code.scrollTop || top > code.scrollTop + code.clientHeight - current.offsetHeight) {
+        code.scrollTop = top - code.clientHeight / 3;
+      }
+    }
     drawArrows(memory);
     // A button that disables itself would drop the focus to the page.
     const focused = document.activeElement;
