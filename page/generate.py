@@ -75,13 +75,18 @@ def trace(executable, work):
     return json.loads(data.read_text(encoding="utf-8"))
 
 
+LIFETIMES = ("not-yet", "constructing", "alive", "destroying", "ended")
+
+
 def check_trace(steps, end, name, source):
     """What every run's steps must show, whatever the program: the line
-    exists, output only grows, each object has one name, each arrow ends at
-    an object drawn."""
+    exists, output only grows, each object is drawn once, with one name,
+    and never goes back to an earlier state or vanishes before the step
+    after its end, at most one constructor or destructor starts in a step,
+    each arrow ends at an object drawn."""
     if not steps:
         raise GenerateError(f"{name}: no step recorded")
-    before = ""
+    before, was = "", {}
     for number, step in enumerate(steps + [end], 1):
         where = f"{name}: step {number}"
         if step is not end and not 1 <= step["line"] <= len(source):
@@ -90,52 +95,172 @@ def check_trace(steps, end, name, source):
             raise GenerateError(f"{where}: the output so far lost lines")
         before = step["output"]
         names = [obj["name"] for obj in step["objects"]]
-        if len(names) != len(set(names)):
-            raise GenerateError(f"{where}: two objects share a name: {names}")
+        addresses = [obj["address"] for obj in step["objects"]]
+        if len(names) != len(set(names)) or len(addresses) != len(set(addresses)):
+            raise GenerateError(f"{where}: an object drawn twice: {names}, {addresses}")
+        now = {obj["address"]: LIFETIMES.index(obj["lifetime"]) for obj in step["objects"]}
+        starts = 0
+        for address, state in now.items():
+            old = was.get(address)
+            if old is not None and state < old and not (old == LIFETIMES.index("ended") and state <= 1):
+                raise GenerateError(f"{where}: the object at {address} went back to {LIFETIMES[state]}")
+            if state in (1, 3) and old != state:
+                starts += 1
+        if starts > 1:
+            raise GenerateError(f"{where}: {starts} constructors or destructors start in one step")
+        gone = [a for a, state in was.items() if a not in now and state != LIFETIMES.index("ended")]
+        if gone:
+            raise GenerateError(f"{where}: objects at {gone} vanished before their end")
+        was = now
         for frame in step["frames"]:
             for variable in frame["variables"]:
-                target = variable.get("points_to")
-                if target and target not in names:
-                    raise GenerateError(f"{where}: {variable['name']} points to {target}, not drawn")
-                if variable.get("object") and variable["object"] not in names:
-                    raise GenerateError(f"{where}: {variable['name']} is not among the objects")
+                for key in ("points_to", "refers_to", "object"):
+                    target = variable.get(key)
+                    if target and target not in names:
+                        raise GenerateError(f"{where}: {variable['name']}'s {key} {target} is not drawn")
 
 
 def source_line(source, number):
     return source[number - 1].strip() if number and number <= len(source) else ""
 
 
+def arrow_words(variable):
+    """What a pointer, this or a reference holds, in the standard's words."""
+    if variable["kind"] == "this":
+        return f"this = &{variable['points_to']}" if variable["points_to"] else \
+            f"this holds {variable['value']}"
+    if variable["kind"] == "reference":
+        return f"{variable['name']} refers to {variable['refers_to'] or 'no object'}"
+    if variable["value"] == "0x0":
+        return f"{variable['name']} holds no object's address (a null pointer)"
+    return f"{variable['name']} points to {variable['points_to'] or 'no Number'}"
+
+
+def lifetime_words(step, obj, old, later):
+    """What a change of an object's lifetime says, or None."""
+    name = obj["name"]
+    newest = step["frames"][-1] if step["frames"] else None
+    by_function = newest is not None and newest["function"].startswith("Number::Number") and any(
+        v["kind"] == "this" and v["points_to"] == name for v in newest["variables"])
+    state = obj["lifetime"]
+    if state == "constructing" and old != "constructing":
+        if not by_function:
+            return (f"{name}'s copy constructor starts, the one the compiler writes, run inline "
+                    f"with no function of its own; {name}'s lifetime begins when it completes")
+        holder = later(name)
+        if holder is not None and not any(v.get("object") == name
+                                           for f in step["frames"] for v in f["variables"]):
+            # A prvalue that becomes a parameter: made in the parameter's place.
+            return (f"{name}'s constructor starts: the prvalue initialises {holder}'s parameter "
+                    f"{name} itself, with no temporary ([dcl.init]/17.6.1, [expr.call]/4); "
+                    f"{name}'s lifetime begins when it returns")
+        return f"{name}'s constructor starts; {name}'s lifetime begins when it returns"
+    if state == "alive" and old == "constructing":
+        return f"{name}'s construction is complete: {name}'s lifetime has begun"
+    if state == "destroying" and old != "destroying":
+        return f"{name}'s destructor starts; {name}'s lifetime ends as it starts"
+    if state == "ended" and old == "destroying":
+        return f"{name} is destroyed"
+    return None
+
+
+def undefined(step, next_step, source):
+    """What makes the line about to run undefined behaviour, or None: an
+    indirection through a null pointer of the newest frame."""
+    if not step["frames"] or step["line"] is None:
+        return None
+    line = source_line(source, step["line"])
+    for variable in step["frames"][-1]["variables"]:
+        if variable["kind"] != "pointer" or variable["value"] != "0x0":
+            continue
+        name = variable["name"]
+        member = re.search(rf"\b{re.escape(name)}\s*->\s*(\w+)", line)
+        if member:
+            return (f"{name} holds no object's address, so {name}->{member.group(1)}, which is "
+                    f"(*{name}).{member.group(1)}, is an indirection through a null pointer: "
+                    "undefined behaviour ([expr.unary.op]/1)")
+        if re.search(rf"\*\s*{re.escape(name)}\b", line):
+            bound = [v["name"] for f in (next_step or {}).get("frames", [])[-1:]
+                     for v in f["variables"] if v["kind"] == "reference" and v["value"] == "0x0"]
+            if bound:
+                return (f"{name} holds no object's address, so *{name} refers to no object, and "
+                        f"binding the reference {bound[0]} to it is undefined behaviour ([dcl.ref]/5)")
+            return (f"{name} holds no object's address, so *{name} is an indirection through a "
+                    "null pointer: undefined behaviour ([expr.unary.op]/1)")
+    return None
+
+
+def this_of(frame):
+    return [v["value"] for v in frame["variables"] if v["kind"] == "this"]
+
+
 def captions(steps, source):
-    """One sentence per step: what has just happened, and the line next."""
-    previous = None
-    for step in steps:
+    """One sentence per step: what has just happened, and the line next;
+    the step where the run reaches undefined behaviour says so, and the
+    steps after it that they show one possible outcome."""
+    def later_holder(start):
+        def holder(name):
+            for step in steps[start:]:
+                for frame in step["frames"]:
+                    if any(v.get("object") == name for v in frame["variables"]):
+                        return frame["function"]
+            return None
+        return holder
+
+    previous, reached = None, False
+    for index, step in enumerate(steps):
         frames = step["frames"]
-        newest = frames[-1]
         said = []
         if previous is not None:
             was = {obj["address"]: obj for obj in previous["objects"]}
-            now = {obj["address"]: obj for obj in step["objects"]}
             wrote = step["output"][len(previous["output"]):].splitlines()
             said += [f"the program wrote “{line}”" for line in wrote]
-            said += [f"{was[a]['name']} is destroyed" for a in was if a not in now]
-            if newest["function"] != previous["frames"][-1]["function"] and len(frames) >= len(
-                    previous["frames"]):
-                pointers = [f"{v['name']} points to {v['points_to'] or 'nothing'}"
-                            for v in newest["variables"] if "points_to" in v]
-                said.append(f"{newest['function']} is called" +
-                            (f", {' and '.join(pointers)}" if pointers else ""))
-            elif len(frames) < len(previous["frames"]):
-                said.append(f"back in {newest['function']}")
-            said += [f"{now[a]['name']} is a new Number" for a in now if a not in was]
-            said += [f"{now[a]['name']} is {was[a]['name']}" for a in now
-                     if a in was and now[a]["name"] != was[a]["name"]]
-            said += [f"{now[a]['name']}'s val is now {now[a]['val']}" for a in now
-                     if a in was and was[a]["val"] is not None and now[a]["val"] != was[a]["val"]]
-        next_part = f"next, line {step['line']}: {source_line(source, step['line'])}"
-        sentence = "; ".join(said + [next_part])
+            starts, ends, values = [], [], []
+            for obj in step["objects"]:
+                old = was.get(obj["address"])
+                old_state = None
+                if old is not None and LIFETIMES.index(old["lifetime"]) <= LIFETIMES.index(obj["lifetime"]):
+                    old_state = old["lifetime"]
+                    if old["name"] != obj["name"]:
+                        ends.append(f"{old['name']} is now called {obj['name']}")
+                words = lifetime_words(step, obj, old_state, later_holder(index))
+                if words:
+                    (starts if obj["lifetime"] in ("constructing", "destroying") else ends).append(words)
+                elif obj["changed"] and old_state == obj["lifetime"]:
+                    values.append(f"{obj['name']}'s val is now {obj['val']}")
+            said += ends
+            old_frames = previous["frames"]
+            if frames and (len(frames) > len(old_frames) or (
+                    len(frames) == len(old_frames) and this_of(frames[-1]) != this_of(old_frames[-1]))):
+                newest = frames[-1]
+                # A constructor's or destructor's start is said as its object's.
+                if not newest["function"].startswith(("Number::Number", "Number::~Number")):
+                    arrows = [arrow_words(v) for v in newest["variables"]
+                              if v["kind"] in ("pointer", "this", "reference") and v["value"] is not None]
+                    said.append(f"{newest['function']} is called" +
+                                (f", {' and '.join(arrows)}" if arrows else ""))
+            elif frames and len(frames) < len(old_frames):
+                said.append(f"back in {frames[-1]['function']}")
+            said += starts + values
+        ub = None if reached else undefined(step, steps[index + 1] if index + 1 < len(steps) else None,
+                                            source)
+        if step["line"] is None:
+            said.append(step["caption"])  # the run's end, said by build_run
+        else:
+            said.append(f"next, line {step['line']}: {source_line(source, step['line'])}")
+        sentence = "; ".join(said)
         # The first word is capitalised unless it is a name from the code.
         if sentence.startswith(("the ", "back ", "next")):
             sentence = sentence[0].upper() + sentence[1:]
+        if ub:
+            step["ub"] = ub
+            sentence += f" Then {ub}."
+        elif reached:
+            step["after_ub"] = True
+        if reached:
+            sentence = ("After undefined behaviour the standard sets no rule: what follows is one "
+                        "possible outcome, not a rule. " + sentence)
+        reached = reached or ub is not None
         step["caption"] = sentence
         previous = step
 
@@ -148,15 +273,15 @@ def build_run(entry, standard, work, sanitized):
     data = trace(executable, work)
     source = (work / "main.cpp").read_text(encoding="utf-8").splitlines()
     if data["signal"]:
-        ending = f"The program was stopped by {data['signal']}, with nothing more written."
+        ending = f"the program was stopped by {data['signal']}, with nothing more written."
     else:
-        ending = f"The program ended with exit status {data['status']}."
+        ending = f"the program ended with exit status {data['status']}."
     end = {"line": None, "frames": [], "objects": data["steps"][-1]["objects"] if data["steps"] else [],
            "output": data["output"], "caption": ending}
     check_trace(data["steps"], end, entry["stem"], source)
-    captions(data["steps"], source)
-    # Each step's output is the start of the run's: its length says it.
     steps = data["steps"] + [end]
+    captions(steps, source)
+    # Each step's output is the start of the run's: its length says it.
     for step in steps:
         step["output"] = len(step["output"])
     result = {"kind": "run", "standard": standard, "steps": steps, "output": data["output"]}
@@ -266,12 +391,25 @@ def csp_hash(text):
 def share_lines(data):
     """The sources as numbers of lines in one table: the copies of main.cpp
     differ in a line or two."""
-    table, numbers = [], {}
+    numbers = {}
     for holder in [data["program"], *data["exercises"]]:
         holder["source"] = [numbers.setdefault(line, len(numbers))
                             for line in holder["source"].splitlines()]
-    table = sorted(numbers, key=numbers.get)
-    data["lines"] = table
+    data["lines"] = sorted(numbers, key=numbers.get)
+
+
+def readable_json(value):
+    """JSON that a diff can show: each object or array longer than a line
+    broken into one item a line (lists of numbers, the sources, left
+    whole), unindented, which keeps the page's size."""
+    flat = json.dumps(value, ensure_ascii=False, sort_keys=True, separators=(",", ":"))
+    numbers = isinstance(value, list) and all(isinstance(item, (int, float)) for item in value)
+    if not isinstance(value, (dict, list)) or numbers or len(flat) <= 160:
+        return flat
+    if isinstance(value, dict):
+        items = [f"{json.dumps(key, ensure_ascii=False)}:{readable_json(value[key])}" for key in sorted(value)]
+        return "{\n" + ",\n".join(items) + "\n}"
+    return "[\n" + ",\n".join(readable_json(item) for item in value) + "\n]"
 
 
 def fill(data):
@@ -279,18 +417,17 @@ def fill(data):
     template = (HERE / "template.html").read_text(encoding="utf-8")
     style = (HERE / "page.css").read_text(encoding="utf-8")
     script = (HERE / "page.js").read_text(encoding="utf-8")
-    # The data is read as JSON, never run; "</" could end its element.
-    embedded = json.dumps(data, ensure_ascii=False, sort_keys=True, separators=(",", ":"))
-    embedded = embedded.replace("</", "<\\/")
-    sheet = "\n".join(
-        f'<li><h3>{e["title"]}</h3><p>{e["change"]}</p><p>{e["predict"]}</p>'
-        '<div class="write" aria-hidden="true"></div></li>' for e in data["exercises"])
+    # The data is read as JSON, never run; "</" or "<!" could end or
+    # change its element, and is written as an escape inside its string.
+    embedded = re.sub(r"<(?=[/!])", r"\\u003c", readable_json(data))
     nav = "\n".join(f'<li><a href="#{e["stem"]}">{html.escape(e["stem"].split("-")[0])}. {e["title"]}</a></li>'
                     for e in data["exercises"])
+    # Each link of the navigation has its target, at the top of the lesson.
+    anchors = "".join(f'<span id="{html.escape(e["stem"])}"></span>' for e in data["exercises"])
     policy = f"default-src 'none'; script-src {csp_hash(script)}; style-src {csp_hash(style)}"
     page = template
     for key, value in (("POLICY", policy), ("STYLE", style), ("SCRIPT", script), ("DATA", embedded),
-                       ("SHEET", sheet), ("NAV", nav)):
+                       ("ANCHORS", anchors), ("NAV", nav)):
         page = page.replace("{{" + key + "}}", value)
     return page
 

@@ -1,15 +1,25 @@
 // SPDX-FileCopyrightText: 2026 the number-swap authors
 // SPDX-License-Identifier: MIT
 // The page's script: draws one recorded step of a run at a time, and shows
-// the program or the exercise that the URL's fragment names.
+// the program, an exercise, or the printed sheet that the URL's fragment names.
 "use strict";
 (() => {
-  const data = JSON.parse(document.getElementById("lesson-data").textContent);
   const $ = (id) => document.getElementById(id);
+  const data = JSON.parse($("lesson-data").textContent);
   const svgNS = "http://www.w3.org/2000/svg";
-  let run = null; // the steps shown, and the run's whole output
+  // Compiler Explorer's names of the compilers the exercises are built with.
+  const EXPLORER_COMPILERS = { "g++": "g122", "clang++": "clang1400" };
+  const LIFETIME = {
+    "not-yet": "not yet constructed: only its storage exists",
+    constructing: "being constructed: its lifetime has not begun",
+    alive: "alive",
+    destroying: "being destroyed: its lifetime has ended",
+    ended: "destroyed: its lifetime has ended",
+  };
+  let run = null; // the steps shown, and the run's whole output and end
   let at = 0;
   let shownObjects = new Set(); // of the step drawn last, so that only new ones fade in
+  let shownExercise = null;
 
   function element(tag, attributes, text) {
     const node = document.createElement(tag);
@@ -18,118 +28,251 @@
     return node;
   }
 
-  const text = (source) => source.map((n) => `${data.lines[n]}\n`).join("");
+  // What the learner keeps in this browser: nothing leaves the machine, and
+  // a browser that refuses storage (a file opened in a private window) keeps nothing.
+  const PREFIX = "number-swap:";
+  const kept = {
+    get(key) {
+      try {
+        return localStorage.getItem(PREFIX + key);
+      } catch {
+        return null;
+      }
+    },
+    set(key, value) {
+      try {
+        if (value) localStorage.setItem(PREFIX + key, value);
+        else localStorage.removeItem(PREFIX + key);
+      } catch {
+        // Not kept: the page works the same without.
+      }
+    },
+    clear(start) {
+      try {
+        Object.keys(localStorage).filter((k) => k.startsWith(PREFIX + start)).forEach((k) => localStorage.removeItem(k));
+      } catch {
+        // Nothing was kept.
+      }
+    },
+  };
 
-  function showCode(source) {
-    $("code").replaceChildren(...source.map((n) => element("li", {}, data.lines[n] || " ")));
+  const sourceText = (source) => source.map((n) => `${data.lines[n]}\n`).join("");
+
+  // The lines after main's closing brace: the output helpers, which the run
+  // never steps into. Folded unless a step shows one of them.
+  function helperLines(lines, steps) {
+    const main = lines.findIndex((line) => /^int main\(/.test(line));
+    const end = main < 0 ? -1 : lines.indexOf("}", main);
+    if (end < 0) return null;
+    let start = end + 1;
+    while (start < lines.length && (!lines[start].trim() || lines[start].startsWith("#"))) start += 1;
+    if (lines.length - start < 4 || steps.some((s) => s.line > start)) return null;
+    return start;
+  }
+
+  function showCode(source, steps) {
+    const lines = source.map((n) => data.lines[n]);
+    const fold = helperLines(lines, steps);
+    const shown = fold === null ? lines : lines.slice(0, fold);
+    $("code").replaceChildren(...shown.map((line) => element("li", {}, line || " ")));
+    const toggle = $("helpers");
+    toggle.hidden = fold === null;
+    if (fold === null) return;
+    toggle.setAttribute("aria-expanded", "false");
+    toggle.textContent = `Lines ${fold + 1}–${lines.length}, after main: the output helpers, which the run `
+      + "does not step into (each call of one is a single step). Show them";
+    toggle.onclick = () => {
+      toggle.hidden = true;
+      $("code").append(...lines.slice(fold).map((line) => element("li", {}, line || " ")));
+    };
   }
 
   // Compiler Explorer's ClientState: base64 of its JSON, with every
-  // character past ASCII written as a JSON escape.
+  // character past ASCII written as a JSON escape. An executor for each
+  // compiler makes the site run the program as well as compile it.
   function explorerLink(exercise) {
-    const compilers = [{ id: "g122", options: exercise.options }, { id: "clang1400", options: exercise.options }];
-    const state = JSON.stringify({ sessions: [{ id: 1, language: "c++", source: text(exercise.source), compilers }] })
-      .replace(/[\u007f-\uffff]/g, (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, "0")}`);
+    const compilers = Object.values(EXPLORER_COMPILERS).map((id) => ({ id, options: exercise.options }));
+    const executors = compilers.map((compiler) => ({
+      compiler, arguments: "", stdin: "", compilerVisible: true, compilerOutputVisible: true,
+      argumentsVisible: false, stdinVisible: false,
+    }));
+    const state = JSON.stringify({
+      sessions: [{ id: 1, language: "c++", source: sourceText(exercise.source), compilers, executors }],
+    }).replace(/[\u007f-\uffff]/g, (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, "0")}`);
     return `https://godbolt.org/clientstate/${btoa(state)}`;
   }
 
-  function variableText(v) {
-    if (v.kind === "object") return v.value === null ? "not made yet" : `val = ${v.value}`;
-    if (v.value === null) return "not set yet";
-    if (v.kind === "pointer") return `${v.value} → ${v.points_to || "nothing"}`;
-    if (v.kind === "reference") return `refers to ${v.points_to || "nothing"} (at ${v.value})`;
-    return v.value;
+  function span(className, text) {
+    return element("span", { class: className }, text);
   }
 
-  function row(v) {
-    const attributes = { class: "var" };
-    if (v.kind === "object" && v.value !== null) attributes["data-object"] = v.object;
-    if ((v.kind === "pointer" || v.kind === "reference") && v.value !== null) {
-      attributes["data-pointer"] = v.name;
-      attributes["data-points-to"] = v.points_to;
-    }
-    if (v.value === null) attributes.class += " unset";
-    const node = element("div", attributes);
-    node.append(element("span", { class: "name" }, v.name), element("span", { class: "type" }, v.type),
-      element("span", { class: "address" }, v.address ? `at ${v.address}` : "no address of its own"),
-      element("span", { class: "value" }, variableText(v)));
+  function valueSpan(text, changed) {
+    const node = span(changed ? "value changed" : "value", text);
+    if (changed) node.append(span("badge", "changed"));
     return node;
   }
 
+  // An object, drawn once: as the variable that is it, or alone.
+  function objectRow(o, variable, ended) {
+    const node = element("div", {
+      class: `var object ${o.lifetime}`, "data-object": o.name, "data-address": o.address, "data-lifetime": o.lifetime,
+    });
+    const state = ended && o.lifetime === "alive" ? "alive, never destroyed" : LIFETIME[o.lifetime] || o.lifetime;
+    const hasValue = o.val !== null && o.lifetime !== "not-yet" && o.lifetime !== "ended";
+    node.append(span("name", variable ? variable.name : o.name), span("type", variable ? variable.type : "Number"),
+      span("address", `lives at ${o.address}`));
+    if (hasValue) node.append(valueSpan(`val = ${o.val}`, o.changed));
+    node.append(span("lifetime", state));
+    return node;
+  }
+
+  function variableRow(v) {
+    const node = element("div", { class: v.value === null ? "var unset" : "var" });
+    node.append(span("name", v.name), span("type", v.type));
+    if (v.kind === "this") {
+      // this is a prvalue: the address it holds, with none of its own.
+      node.setAttribute("data-pointer", v.name);
+      node.setAttribute("data-points-to", v.points_to || "");
+      node.replaceChildren(valueSpan(v.points_to ? `this = &${v.points_to}` : `this = ${v.value}`, v.changed),
+        span("type", v.type), span("address", `holds ${v.value}, no address of its own`));
+      node.firstChild.classList.add("name");
+      return node;
+    }
+    if (v.kind === "reference") {
+      node.setAttribute("data-pointer", v.name);
+      node.setAttribute("data-points-to", v.refers_to || "");
+      node.append(valueSpan(v.refers_to ? `refers to ${v.refers_to}` : "refers to no object", v.changed));
+      return node;
+    }
+    if (v.address) node.append(span("address", `lives at ${v.address}`));
+    if (v.value === null) {
+      node.append(span("value", "not set yet"));
+    } else if (v.kind === "pointer") {
+      node.setAttribute("data-pointer", v.name);
+      node.setAttribute("data-points-to", v.points_to || "");
+      const target = v.points_to ? `points to ${v.points_to}` : v.value === "0x0" ? "null: points to no object"
+        : "points to no object";
+      node.append(span("address", `holds ${v.value}`), valueSpan(target, v.changed));
+    } else {
+      node.append(valueSpan(`= ${Array.isArray(v.value) ? v.value.join(", ") : v.value}`, v.changed));
+    }
+    return node;
+  }
+
+  function frameBox(label, heading) {
+    const box = element("div", { class: "frame", role: "group", "aria-label": label });
+    box.append(heading);
+    return box;
+  }
+
+  function drawMemory(step, ended) {
+    const objects = new Map(step.objects.map((o) => [o.name, o]));
+    const drawn = new Set();
+    const boxes = [];
+    step.frames.forEach((frame, i) => {
+      const heading = element("h4", {}, frame.function);
+      if (i < step.frames.length - 1) heading.append(span("at", ` at line ${frame.line}`));
+      const box = frameBox(`frame of ${frame.function}`, heading);
+      for (const v of frame.variables) {
+        const o = v.kind === "object" && objects.get(v.object);
+        if (o && !drawn.has(o.name)) {
+          box.append(objectRow(o, v, ended));
+          drawn.add(o.name);
+        } else {
+          box.append(variableRow(v));
+        }
+      }
+      boxes.push(box);
+    });
+    const others = step.objects.filter((o) => !drawn.has(o.name));
+    if (others.length) {
+      let title = "Objects no variable holds";
+      if (ended) title = run.signal ? `The program stopped on ${run.signal}` : "The program has ended";
+      const box = frameBox(title, element("h4", {}, title));
+      for (const o of others) box.append(objectRow(o, null, ended));
+      boxes.push(box);
+    }
+    if (!boxes.length) {
+      boxes.push(element("p", {}, ended && run.signal ? `The program stopped on ${run.signal}.`
+        : "No frame of the lesson's code is running."));
+    }
+    return boxes;
+  }
+
+  function svg(tag, attributes) {
+    const node = document.createElementNS(svgNS, tag);
+    for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
+    return node;
+  }
+
+  // Each arrow has a lane of its own to the right of the boxes, and meets
+  // its object at a height of its own, so that two never merge; lanes and
+  // strokes are in rem, so they grow with Large text.
   function drawArrows(memory) {
+    const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
     const box = memory.getBoundingClientRect();
-    const svg = document.createElementNS(svgNS, "svg");
-    svg.setAttribute("width", box.width);
-    svg.setAttribute("height", box.height);
-    svg.setAttribute("aria-hidden", "true");
-    const defs = document.createElementNS(svgNS, "defs");
-    const marker = document.createElementNS(svgNS, "marker");
-    for (const [k, v] of Object.entries({ id: "head", viewBox: "0 0 10 10", refX: "9", refY: "5",
-      markerWidth: "7", markerHeight: "7", orient: "auto-start-reverse" })) marker.setAttribute(k, v);
-    const tip = document.createElementNS(svgNS, "path");
-    tip.setAttribute("d", "M0,0 L10,5 L0,10 z");
-    tip.setAttribute("class", "head");
-    marker.append(tip);
+    const image = svg("svg", { width: box.width, height: box.height, "aria-hidden": "true" });
+    const marker = svg("marker", { id: "head", viewBox: "0 0 10 10", refX: "8", refY: "5",
+      markerWidth: "3.5", markerHeight: "3.5", orient: "auto-start-reverse" });
+    marker.append(svg("path", { d: "M0,0 L10,5 L0,10 z", class: "head" }));
+    const defs = svg("defs", {});
     defs.append(marker);
-    svg.append(defs);
-    memory.querySelectorAll("[data-pointer]").forEach((from, i) => {
+    image.append(defs);
+    const arrows = [];
+    memory.querySelectorAll("[data-pointer]").forEach((from) => {
       const name = from.getAttribute("data-points-to");
       const to = name && memory.querySelector(`[data-object="${CSS.escape(name)}"]`);
-      if (!to) return;
+      if (to) arrows.push([from, to]);
+    });
+    const right = Math.max(0, ...Array.from(memory.querySelectorAll(".frame"), (f) => f.getBoundingClientRect().right))
+      - box.left;
+    const room = box.width - right;
+    const gap = Math.min(1.1 * rem, room / (arrows.length + 1));
+    const entries = new Map(); // of each object, the arrows that end at it
+    arrows.forEach(([, to]) => entries.set(to, (entries.get(to) || 0) + 1));
+    const entered = new Map();
+    arrows.forEach(([from, to], i) => {
       const a = from.getBoundingClientRect();
       const b = to.getBoundingClientRect();
-      const x1 = a.right - box.left, y1 = a.top + a.height / 2 - box.top;
-      const x2 = b.right - box.left, y2 = b.top + b.height / 2 - box.top;
-      const bend = Math.max(x1, x2) + 20 + 8 * (i % 3);
-      const path = document.createElementNS(svgNS, "path");
-      path.setAttribute("d", `M${x1},${y1} C${bend},${y1} ${bend},${y2} ${x2},${y2}`);
-      path.setAttribute("class", "arrow");
-      path.setAttribute("marker-end", "url(#head)");
-      svg.append(path);
+      const k = (entered.get(to) || 0) + 1;
+      entered.set(to, k);
+      const x = right + gap * (i + 1);
+      const y1 = a.top + a.height / 2 - box.top;
+      const y2 = b.top + (b.height * k) / (entries.get(to) + 1) - box.top;
+      image.append(svg("path", { d: `M${a.right - box.left},${y1} H${x} V${y2} H${b.right - box.left + 2}`,
+        class: "arrow", "marker-end": "url(#head)" }));
     });
-    memory.append(svg);
+    memory.append(image);
   }
 
   function showStep() {
     const step = run.steps[at];
+    const ended = step.line === null;
     $("position").textContent = `Step ${at + 1} of ${run.steps.length}`;
     $("caption").textContent = step.caption;
+    $("announce").textContent = `Step ${at + 1} of ${run.steps.length}. ${step.caption}`;
+    const warning = $("ub");
+    warning.hidden = !step.ub && !step.after_ub;
+    if (step.ub) {
+      warning.setAttribute("data-ub", "");
+      warning.textContent = `Undefined behaviour: ${step.ub}`;
+    } else {
+      warning.removeAttribute("data-ub");
+      warning.textContent = "After undefined behaviour: what this step shows is one possible outcome, not a rule of C++.";
+    }
     $("output").textContent = run.output.slice(0, step.output);
-    const lines = $("code").children;
-    for (const li of lines) li.removeAttribute("aria-current");
-    if (step.line) {
-      const current = lines[step.line - 1];
+    const code = $("code");
+    for (const li of code.querySelectorAll("[aria-current]")) li.removeAttribute("aria-current");
+    const current = step.line && code.children[step.line - 1];
+    if (current) {
       current.setAttribute("aria-current", "step");
-      const pane = $("code");
-      const top = current.offsetTop - pane.offsetTop;
-      if (top < pane.scrollTop || top > pane.scrollTop + pane.clientHeight - current.offsetHeight) {
-        pane.scrollTop = top - pane.clientHeight / 3;
+      const top = current.offsetTop - code.offsetTop;
+      if (top < code.scrollTop || top > code.scrollTop + code.clientHeight - current.offsetHeight) {
+        code.scrollTop = top - code.clientHeight / 3;
       }
     }
     const memory = $("memory");
-    const boxes = [];
-    const held = new Set();
-    for (const frame of step.frames) {
-      const box = element("div", { class: "frame", role: "group", "aria-label": `frame of ${frame.function}` });
-      box.append(element("h4", {}, frame.function));
-      for (const v of frame.variables) {
-        box.append(row(v));
-        if (v.object) held.add(v.object);
-      }
-      boxes.push(box);
-    }
-    const others = step.objects.filter((o) => !held.has(o.name));
-    if (others.length) {
-      const box = element("div", { class: "frame", role: "group", "aria-label": "objects no variable holds" });
-      box.append(element("h4", {}, step.frames.length ? "Objects no frame's variable holds" : "Objects still alive"));
-      for (const o of others) {
-        box.append(row({ name: o.name, type: "Number", address: o.address, kind: "object", object: o.name,
-          value: o.val }));
-      }
-      boxes.push(box);
-    }
-    if (!boxes.length) boxes.push(element("p", {}, "No frame of the lesson's code is running."));
-    memory.replaceChildren(...boxes);
+    memory.replaceChildren(...drawMemory(step, ended));
     const objects = new Set();
     memory.querySelectorAll("[data-object]").forEach((node) => {
       const name = node.getAttribute("data-object");
@@ -138,8 +281,14 @@
     });
     shownObjects = objects;
     drawArrows(memory);
+    // A button that disables itself would drop the focus to the page.
+    const focused = document.activeElement;
     $("first").disabled = $("back").disabled = at === 0;
     $("next").disabled = $("last").disabled = at === run.steps.length - 1;
+    if (focused && focused.disabled) {
+      const other = ["next", "back"].map($).find((b) => !b.disabled);
+      (other || $("caption")).focus();
+    }
     // For the browser test's figure: the time to the first step drawn.
     if (!performance.getEntriesByName("first-step").length) performance.mark("first-step");
   }
@@ -150,15 +299,16 @@
     showStep();
   }
 
-  function startRun(source, { steps, output }) {
-    run = { steps, output };
+  function startRun(source, stepped, step) {
+    run = stepped;
     at = 0;
-    showCode(source);
-    showStep();
+    shownObjects = new Set();
+    showCode(source, run.steps);
+    go(step - 1);
   }
 
-  function pre(text, label) {
-    return element("pre", label ? { "aria-label": label } : {}, text);
+  function pre(text) {
+    return element("pre", {}, text);
   }
 
   function html(tag, markup) {
@@ -168,78 +318,214 @@
     return node;
   }
 
-  // What the real builds did, apart from the exercises page's explanation.
-  function outcomeOf(exercise) {
+  // The patch as a diff: each line's marker in a column of its own, so that
+  // a wrapped line keeps it, and its kind in words for a screen reader.
+  function diffLine(kind, marker, text) {
+    const row = element("span", { class: `line ${kind}` });
+    row.append(element("span", { class: "marker", "aria-hidden": "true" }, marker || ""));
+    if (kind === "added" || kind === "removed") row.append(span("visually-hidden", `${kind}: `));
+    row.append(span("text", text));
+    return row;
+  }
+
+  // Brief, for paper: the code's lines changed, without comments, and one
+  // line around each run of them.
+  function diff(patch, brief) {
+    const kinds = [["+++", "file"], ["---", "file"], ["@@", "hunk"], ["+", "added"], ["-", "removed"]];
+    const lines = patch.replace(/\n$/, "").split("\n").map((line) => [line,
+      (kinds.find(([start]) => line.startsWith(start)) || [" ", "context"])[1]])
+      .filter(([line, kind]) => !brief || kind === "hunk" || kind === "file" || !/^.\s*\/\//.test(line));
+    const changed = (i) => lines[i] && (lines[i][1] === "added" || lines[i][1] === "removed");
+    // A hunk whose changes were all comments is left out whole.
+    const empty = (i) => {
+      for (let j = i + 1; j < lines.length && lines[j][1] !== "hunk"; j += 1) if (changed(j)) return false;
+      return true;
+    };
+    const node = element("pre", { class: "diff" });
+    let kept = -1;
+    for (const [i, [line, kind]] of lines.entries()) {
+      if (brief && (kind === "file" || (kind === "hunk" && empty(i))
+        || (kind === "context" && !changed(i - 1) && !changed(i + 1)))) continue;
+      let text = kind === "added" || kind === "removed" || kind === "context" ? line.slice(1) : line;
+      if (brief && kind === "hunk") text = `near line ${(/\+(\d+)/.exec(line) || ["", "?"])[1]}:`;
+      else if (brief && kind === "context" && kept >= 0 && kept < i - 1 && lines[i - 1][1] !== "hunk") {
+        node.append(diffLine("hunk", "", "…"));
+      }
+      node.append(diffLine(kind, kind === "context" || kind === "added" || kind === "removed" ? line[0] : "", text));
+      kept = kind === "hunk" ? -1 : i;
+    }
+    return node;
+  }
+
+  const ending = (o) => (o.signal ? `stopped by ${o.signal}` : o.status === undefined || o.status === null ? ""
+    : `exit status ${o.status}`);
+
+  // What the real builds did, each once; the texts shown, so that the
+  // explanation leaves out its own copies of them.
+  function builtOutcome(exercise, paper) {
     const built = element("div", { class: "built" });
+    const heading = paper ? "h4" : "h3";
+    const shown = [];
+    const block = (text) => {
+      shown.push(text);
+      return pre(text);
+    };
     for (const outcome of exercise.outcomes) {
       const as = `As C++${outcome.standard}`;
       if (outcome.kind === "compile") {
-        built.append(element("h3", {}, `${as}, it does not compile`));
-        for (const e of outcome.errors) {
-          built.append(element("p", {}, `${e.compiler}'s first error:`), pre(e.error, `${e.compiler}'s first error`));
-        }
+        built.append(element(heading, {}, `${as}, it does not compile`));
+        for (const e of outcome.errors) built.append(element("p", {}, `${e.compiler}'s first error:`), block(e.error));
         continue;
       }
-      built.append(element("h3", {}, `${as}, it compiles and runs: step through it below`));
-      for (const s of outcome.sanitized || []) {
-        built.append(element("p", {}, `Built with ${s.compiler} and the exercise's options, the real run writes:`),
-          pre(`${s.output}exit status ${s.status}`, `${s.compiler}'s run`),
-          element("p", {}, "and on standard error:"), pre(s.report, `${s.compiler}'s report`));
-      }
+      built.append(element(heading, {}, `${as}, it compiles and runs`));
       if (outcome.sanitized) {
-        built.append(element("p", {}, "The run stepped below is built without the sanitizer, as gdb steps it."));
+        for (const s of outcome.sanitized) {
+          built.append(element("p", {}, `Built with ${s.compiler} and the exercise's options, the run writes:`),
+            block(`${s.output}exit status ${s.status}`), element("p", {}, "and on standard error:"), block(s.report));
+        }
+        if (!paper) built.append(element("p", {}, "The run stepped below is built without the sanitizer, as gdb steps it."));
+      } else {
+        const end = ending(outcome);
+        built.append(element("p", {}, "The run writes:"), block(`${outcome.output}${end}`));
       }
     }
+    return [built, shown];
+  }
+
+  function outcomeOf(exercise) {
+    const [built, shown] = builtOutcome(exercise);
+    const firstLine = (text) => text.split("\n")[0];
+    const copy = (text) => shown.some((s) => s.includes(firstLine(text)));
     const explained = element("div", { class: "explained" });
-    explained.append(element("h3", {}, "Why, as the exercises page explains it"),
-      ...exercise.explanation.map((item) => (item.pre === undefined ? html("p", item.p) : pre(item.pre))));
+    explained.append(element("h3", {}, "Why"), ...exercise.explanation
+      .filter((item) => item.pre === undefined || !copy(item.pre))
+      .map((item) => (item.pre === undefined ? html("p", item.p) : pre(item.pre))));
     return [built, explained];
   }
 
-  function show() {
-    const stem = decodeURIComponent(location.hash.slice(1));
-    const exercise = data.exercises.find((e) => e.stem === stem);
-    document.querySelectorAll("nav a").forEach((a) => {
-      if (a.getAttribute("href") === `#${exercise ? stem : "main"}`) a.setAttribute("aria-current", "page");
-      else a.removeAttribute("aria-current");
-    });
-    $("exercise").hidden = !exercise;
-    if (!exercise) {
-      $("stepper").hidden = false;
-      $("stepper-title").textContent = "The program, step by step";
-      startRun(data.program.source, data.program);
-      return;
+  const number = (exercise) => Number.parseInt(exercise.stem, 10);
+
+  // The sheet's exercises: those of the list, in its order, or all.
+  function listed(list) {
+    const chosen = [];
+    for (const n of (list || "").split(",")) {
+      const exercise = /^\d{1,4}$/.test(n.trim()) && data.exercises.find((e) => number(e) === Number(n));
+      if (exercise && !chosen.includes(exercise)) chosen.push(exercise);
     }
+    return chosen.length ? chosen : data.exercises;
+  }
+
+  // A printed item needs nothing else: its change as a patch, the one
+  // command that tries it, and its question.
+  function paperItem(exercise, key) {
+    const item = element("li", { class: "item" });
+    item.append(html("h3", `${number(exercise)}. ${exercise.title}`));
+    if (key) {
+      item.append(html("p", exercise.predict), builtOutcome(exercise, true)[0]);
+      return item;
+    }
+    const command = element("p", {}, "To try it: ");
+    command.append(element("code", {}, `cmake --build build --target exercise-${exercise.stem}`));
+    item.append(element("p", {}, "The change to main.cpp, its comments left out:"), diff(exercise.patch, true), command, html("p", exercise.predict),
+      element("div", { class: "write", "aria-hidden": "true" }));
+    return item;
+  }
+
+  function fillPaper(view, list) {
+    const exercises = listed(list);
+    $("sheet-items").replaceChildren(...exercises.map((e) => paperItem(e, false)));
+    $("key-items").replaceChildren(...exercises.map((e) => paperItem(e, true)));
+    const printed = view === "key" ? $("key") : $("sheet");
+    for (const section of [$("sheet"), $("key")]) {
+      section.classList.toggle("printed", section === printed);
+      section.hidden = section !== printed;
+    }
+    $("paper").hidden = view !== "sheet" && view !== "key";
+  }
+
+  // The fragment: #main[/N], #STEM[/N], #sheet/LIST or #key/LIST; anything
+  // else, however malformed, shows the program.
+  function route() {
+    let text = location.hash.slice(1);
+    try {
+      text = decodeURIComponent(text);
+    } catch {
+      // A malformed escape: taken as written, which names nothing.
+    }
+    const [head, rest, ...more] = text.split("/");
+    if ((head === "sheet" || head === "key") && !more.length) return { view: head, list: rest };
+    const step = rest !== undefined && /^\d{1,9}$/.test(rest) && !more.length ? Number(rest) : 1;
+    const exercise = data.exercises.find((e) => e.stem === head);
+    return exercise ? { view: "exercise", exercise, step } : { view: "program", step: head === "main" ? step : 1 };
+  }
+
+  function revealOutcome(exercise, step) {
+    $("reveal").setAttribute("aria-expanded", "true");
+    $("outcome").hidden = false;
+    const stepped = exercise.outcomes.find((o) => o.kind === "run");
+    if (!stepped) return;
+    $("stepper").hidden = false;
+    $("stepper-title").textContent = `The changed program as C++${stepped.standard}, step by step`;
+    startRun(exercise.source, stepped, step);
+  }
+
+  function showExercise(exercise, step) {
     $("exercise-title").innerHTML = exercise.title;
     $("exercise-change").innerHTML = exercise.change;
-    $("exercise-patch").textContent = exercise.patch;
+    $("exercise-patch").replaceChildren(diff(exercise.patch));
     $("exercise-predict").innerHTML = exercise.predict;
-    $("prediction").value = "";
+    $("prediction").value = kept.get(`prediction:${exercise.stem}`) || "";
     $("explorer").href = explorerLink(exercise);
     $("reveal").setAttribute("aria-expanded", "false");
     $("outcome").hidden = true;
     $("outcome").replaceChildren(...outcomeOf(exercise));
     $("stepper").hidden = true;
     run = null;
-    const stepped = exercise.outcomes.find((o) => o.kind === "run");
-    $("reveal").onclick = () => {
-      $("reveal").setAttribute("aria-expanded", "true");
-      $("outcome").hidden = false;
-      if (stepped) {
-        $("stepper").hidden = false;
-        $("stepper-title").textContent = `The changed program as C++${stepped.standard}, step by step`;
-        startRun(exercise.source, stepped);
-      }
-    };
+    $("reveal").onclick = () => revealOutcome(exercise, 1);
+    if (step > 1) revealOutcome(exercise, step);
+  }
+
+  function show() {
+    const where = route();
+    shownExercise = where.exercise || null;
+    const current = where.view === "exercise" ? `#${where.exercise.stem}` : where.view === "program" ? "#main" : null;
+    document.querySelectorAll("nav a").forEach((a) => {
+      if (a.getAttribute("href") === current) a.setAttribute("aria-current", "page");
+      else a.removeAttribute("aria-current");
+    });
+    fillPaper(where.view, where.list);
+    $("exercise").hidden = where.view !== "exercise";
+    $("stepper").hidden = where.view !== "program";
+    run = null;
+    if (where.view === "exercise") showExercise(where.exercise, where.step);
+    if (where.view === "program") {
+      $("stepper-title").textContent = "The program, step by step";
+      startRun(data.program.source, data.program, where.step);
+    }
   }
 
   $("first").addEventListener("click", () => go(0));
   $("back").addEventListener("click", () => go(at - 1));
   $("next").addEventListener("click", () => go(at + 1));
   $("last").addEventListener("click", () => go(Infinity));
+  $("print").addEventListener("click", () => window.print());
+  const large = (on) => {
+    document.documentElement.classList.toggle("large", on);
+    $("large").checked = on;
+  };
+  large(kept.get("large") === "1");
   $("large").addEventListener("change", (event) => {
-    document.documentElement.classList.toggle("large", event.target.checked);
+    large(event.target.checked);
+    kept.set("large", event.target.checked ? "1" : "");
     if (run) showStep();
+  });
+  $("prediction").addEventListener("input", (event) => {
+    if (shownExercise) kept.set(`prediction:${shownExercise.stem}`, event.target.value);
+  });
+  $("forget").addEventListener("click", () => {
+    kept.clear("prediction:");
+    $("prediction").value = "";
+    $("forgotten").textContent = "Your predictions are cleared from this browser.";
   });
   document.addEventListener("keydown", (event) => {
     if (!run || event.altKey || event.ctrlKey || event.metaKey) return;

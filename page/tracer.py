@@ -1,21 +1,62 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 """Steps a -O0 -g build of main.cpp (or of an exercise's copy) under gdb and
-writes each step as JSON: the line about to run, the frames of the lesson's
-own functions with their variables, the Numbers alive and the output so far.
+writes the run as JSON: at each step the line about to run, the frames of
+the lesson's own functions with their variables, every Number with its
+lifetime, and the output so far.
 
 Run by gdb, never on its own:
   gdb -q --nx -batch -ex 'python ARGS = [EXECUTABLE, SOURCE, OUTPUT, JSON]' -x tracer.py
 
-The output helpers and library code are one step each: stepping never stays
-in them. Addresses are moved by a fixed amount per region (the stack from
+It assumes what the page is made with: x86-64 (main's frame pointer is rbp),
+Debian's g++ and libstdc++ (std::vector constructs its elements through
+std::__new_allocator<T>::construct, whose first argument __p is where), and
+gdb with Python.
+
+The format, which generate.py completes (the captions, "ub", "after_ub";
+"output" becomes a length) and page.js draws:
+
+  run:      {"steps": [Step...], "output": str, "signal": str|null, "status": int|null}
+  Step:     {"line": int|null,        the line about to run; null in the final step
+             "caption": str,          what has just happened, in the standard's words
+             "output": int,           the length of the run's output so far
+             "ub": str,               only where the run reaches undefined behaviour: what, and the rule
+             "after_ub": true,        only on the steps after it: one possible outcome, not a rule
+             "frames": [{"function": str, "line": int, "variables": [Variable...]}],
+             "objects": [Object...]}  every Number, from its storage's first appearance
+                                      until at least the step after its lifetime ended
+  Object:   {"name": str, "address": str, "val": int|null, "changed": bool,
+             "lifetime": "not-yet"|"constructing"|"alive"|"destroying"|"ended"}
+  Variable: {"name": str, "type": str, "kind": "object"|"pointer"|"reference"|"this"|"value"|"vector",
+             "address": str|null,     where it lives; null for a reference and for this
+             "value": ...,            pointer, this and reference: the address held ("0x0" for
+                                      null); object: val; vector: its elements' names; null if not set yet
+             "object": str,           kind object: the Number it is
+             "points_to": str,        pointer and this: the Number at the address held, "" for none
+             "refers_to": str,        reference: the Number it refers to, "" for none
+             "changed": bool}         the step changed its value
+
+The lifetimes are [basic.life]/1's: "constructing" from the start of the
+constructor until it returns (the lifetime begins then), "destroying" from
+the start of the destructor (the lifetime has ended) until it returns. Each
+start is a stop of its own: breakpoints on Number's constructors and
+destructor and on the allocator's construct stop the run there, also
+inside library code. A copy that the compiler writes inline has no
+function to stop in: when a Number is found made with no constructor seen,
+a step at the line that made it, drawn "constructing", comes before the
+step where it is alive.
+
+Output helpers and library code are one step each: stepping never stays in
+them. Addresses are moved by a fixed amount per region (the stack from
 main's frame, the heap from its start), since where the stack begins depends
 on the environment and the program's path, so that the steps are the same
 wherever the program is built and run; the distances between them are the
 run's own.
 """
+import copy
 import json
 import os
+import shlex
 
 import gdb  # pylint: disable=import-error
 
@@ -23,6 +64,9 @@ EXECUTABLE, SOURCE, OUTPUT, JSON_FILE = ARGS  # pylint: disable=undefined-variab
 STACK_BASE = 0x7FFFFFFFE4F0  # main's frame pointer as shown
 HEAP_BASE = 0x55555556B000  # the heap's start as shown
 MAX_STEPS = 2000  # a program that loops is a fault, not a lesson
+ORDER = ("not-yet", "constructing", "alive", "destroying", "ended")
+# Where library code constructs a Number in place, and the argument that says where.
+ALLOCATOR_CONSTRUCT = ("std::__new_allocator<Number>::construct", "__p")
 
 
 def lesson_frame(frame):
@@ -45,13 +89,48 @@ def regions():
     return found
 
 
+def function_name(frame):
+    function = frame.function()
+    return function.name if function is not None else (frame.name() or "")
+
+
+def lifetime_frames():
+    """The Numbers whose constructor or destructor is running, by address:
+    {address: (state, frame)} for the newest such frame of each."""
+    found = {}
+    frame = gdb.newest_frame()
+    while frame is not None:
+        name = function_name(frame)
+        state = None
+        if name.startswith("Number::Number"):
+            state, address = "constructing", int(frame.read_var("this"))
+        elif name.startswith("Number::~Number"):
+            state, address = "destroying", int(frame.read_var("this"))
+        elif name.startswith(ALLOCATOR_CONSTRUCT[0] + "<"):
+            state, address = "constructing", int(frame.read_var(ALLOCATOR_CONSTRUCT[1]))
+        if state is not None and address not in found:
+            found[address] = (state, frame)
+        frame = frame.older()
+    return found
+
+
+class Life:
+    """One Number, from its storage's first appearance on."""
+
+    def __init__(self, number, address, state):
+        self.number = number  # in the order first seen: the older of two is the smaller
+        self.address = address
+        self.state = state
+        self.name = None  # the first variable or element that is it
+        self.shown = None  # its address as drawn
+
+
 class Trace:
     def __init__(self):
-        self.steps = []
-        self.objects = {}  # address -> {"name", "alive", "named" (by a variable)}
+        self.steps = []  # recorded with Lives, named when the run is over
+        self.lives = []
+        self.at = {}  # address -> the Life drawn there
         self.main_base = None
-        self.dying = set()  # addresses of the objects whose destructor runs
-        self.unset = None  # the object whose constructor has not begun
 
     def place(self, address):
         """The address's region, "stack" or "heap", and the address as shown."""
@@ -67,21 +146,19 @@ class Trace:
     def shown(self, address):
         return self.place(address)[1]
 
-    def note_object(self, address, name=None):
-        """A Number made at address, known by its variable's name if it has one."""
-        named = name is not None
-        if not named:
-            region, shown = self.place(address)
-            name = f"the {'heap object' if region == 'heap' else 'temporary'} at {shown}"
-        self.objects[address] = {"name": name, "alive": True, "named": named}
+    def life(self, address, state):
+        """The Life at address, a new one where none is drawn or the one
+        drawn has ended and storage is reused."""
+        known = self.at.get(address)
+        if known is None or (known.state == "ended" and state != "ended"):
+            known = Life(len(self.lives), address, state)
+            known.shown = self.shown(address)
+            self.lives.append(known)
+            self.at[address] = known
+        return known
 
-    def name_object(self, address, name):
-        """The first variable seen at a Number's address names it."""
-        obj = self.objects[address]
-        if not obj["named"]:
-            obj.update(name=name, named=True)
-
-    def variables(self, frame):
+    @staticmethod
+    def variables(frame):
         """The frame's arguments and the locals declared before its line."""
         line = frame.find_sal().line
         block = frame.block()
@@ -99,64 +176,8 @@ class Trace:
         found.sort(key=lambda item: (not item[0].is_argument, item[0].line))
         return found
 
-    def describe(self, symbol, initialised, frame):
-        value = symbol.value(frame)
-        kind_type = value.type.strip_typedefs()
-        entry = {"name": symbol.name, "type": str(value.type)}
-        code = kind_type.code
-        if code == gdb.TYPE_CODE_REF:
-            target = int(value.referenced_value().address)
-            entry.update(kind="reference", address=None, value=self.shown(target), target=target)
-            return entry
-        entry["address"] = self.shown(int(value.address))
-        if code == gdb.TYPE_CODE_PTR:
-            target = int(value) if initialised else None
-            entry.update(kind="pointer", target=target,
-                         value=self.shown(target) if initialised else None)
-        elif code == gdb.TYPE_CODE_STRUCT and kind_type.name == "Number":
-            entry.update(kind="object", at=int(value.address),
-                         value=int(value["val"]) if initialised else None)
-        elif kind_type.name and kind_type.name.startswith("std::vector<Number,"):
-            entry.update(kind="vector", value=self.elements(symbol.name, value) if initialised else None)
-        else:
-            entry.update(kind="value", value=str(value) if initialised else None)
-        return entry
-
-    def elements(self, name, vector):
-        """The Numbers in a std::vector (libstdc++'s), each an object of
-        its own: NAME[i]. A name that an older object still holds (one
-        that the vector copied from, and destroys next) becomes its "old"."""
-        start, finish = (vector["_M_impl"][end] for end in ("_M_start", "_M_finish"))
-        names = []
-        for i in range(int(finish - start)):
-            address = int(start + i)
-            known = self.objects.get(address)
-            if known is not None and not known["alive"]:
-                continue  # destroyed, by the vector's destructor or its growth
-            element = f"{name}[{i}]"
-            for other, obj in self.objects.items():
-                if obj["alive"] and obj["name"] == element and other != address:
-                    obj["name"] = f"the old {element}"
-            if known is None:
-                self.note_object(address, element)
-            else:
-                self.objects[address].update(name=element, named=True)
-            names.append(element)
-        return ", ".join(names) if names else "empty"
-
-    def object_value(self, address, symbol, initialised, frame):
-        """The val of a Number variable's object, None while there is none."""
-        known = self.objects.get(address)
-        if known is None and initialised:
-            self.note_object(address, symbol.name)
-        elif known is None or not known["alive"]:
-            return None
-        self.name_object(address, symbol.name)
-        if address == self.unset:
-            return None
-        return int(symbol.value(frame)["val"])
-
-    def record(self):
+    @staticmethod
+    def lesson_frames():
         frames = []
         frame = gdb.newest_frame()
         while frame is not None:
@@ -166,78 +187,202 @@ class Trace:
                 break
             frame = frame.older()
         frames.reverse()
+        return frames
+
+    def observe(self):
+        """Brings each Life up to date with the stopped run; a Number found
+        made with no constructor seen was copied inline by the step before,
+        which is repeated with it constructing."""
+        running = lifetime_frames()
+        for address, (state, _) in running.items():
+            known = self.at.get(address)
+            if known is None or known.state in ("not-yet", "ended") or state == "destroying":
+                self.life(address, state).state = state
+        for known in self.at.values():
+            if known.address not in running:
+                if known.state == "constructing":
+                    known.state = "alive"
+                elif known.state == "destroying":
+                    known.state = "ended"
+        copied = []
+        for frame in self.lesson_frames():
+            for symbol, initialised in self.variables(frame):
+                value = symbol.value(frame)
+                if not self.is_number(value):
+                    continue
+                address = int(value.address)
+                known = self.at.get(address)
+                if known is None or known.state == "ended" and not initialised:
+                    known = self.life(address, "not-yet")
+                if initialised and known.state == "not-yet":
+                    copied.append(known)
+        for known in copied:
+            if self.steps:
+                # A copy of the step before, sharing its Lives.
+                before = copy.deepcopy(self.steps[-1], {id(k): k for k in self.lives})
+                made = {"life": known, "address": self.shown(known.address), "val": None,
+                        "lifetime": "constructing"}
+                lives = [o["life"] for o in before["objects"]]
+                if known in lives:
+                    before["objects"][lives.index(known)] = made
+                else:
+                    before["objects"].append(made)
+                for frame in before["frames"]:
+                    for entry in frame["variables"]:
+                        if entry.get("at") == known.address:
+                            entry.update(value=None, object=known)
+                self.steps.append(before)
+            known.state = "alive"
+
+    @staticmethod
+    def is_number(value):
+        kind_type = value.type.strip_typedefs()
+        return kind_type.code == gdb.TYPE_CODE_STRUCT and kind_type.name == "Number"
+
+    def describe(self, symbol, initialised, frame):
+        value = symbol.value(frame)
+        kind_type = value.type.strip_typedefs()
+        entry = {"name": symbol.name, "type": str(value.type)}
+        code = kind_type.code
+        if code == gdb.TYPE_CODE_REF:
+            target = int(value.referenced_value().address)
+            entry.update(kind="reference", address=None, value=self.shown(target), target=target)
+            return entry
+        if symbol.name == "this":
+            # A prvalue ([class.this]): the address it holds, none of its own.
+            target = int(value)
+            entry.update(kind="this", address=None, value=self.shown(target), target=target)
+            return entry
+        entry["address"] = self.shown(int(value.address))
+        if code == gdb.TYPE_CODE_PTR:
+            target = int(value) if initialised else None
+            entry.update(kind="pointer", target=target,
+                         value=self.shown(target) if initialised else None)
+        elif self.is_number(value):
+            address = int(value.address)
+            known = self.at[address]
+            if known.name is None:
+                known.name = symbol.name
+            entry.update(kind="object", at=address, object=known, value=self.val(known))
+        elif kind_type.name and kind_type.name.startswith("std::vector<Number,"):
+            entry.update(kind="vector", value=self.elements(symbol.name, value) if initialised else None)
+        else:
+            entry.update(kind="value", value=str(value) if initialised else None)
+        return entry
+
+    def elements(self, name, vector):
+        """The Numbers in a std::vector (libstdc++'s), each an object of
+        its own, NAME[i]: their Lives, or None when the vector has none."""
+        start, finish = (vector["_M_impl"][end] for end in ("_M_start", "_M_finish"))
+        held = []
+        for i in range(int(finish - start)):
+            known = self.at.get(int(start + i))
+            if known is None or known.state == "ended":
+                continue  # destroyed, by the vector's destructor or its growth
+            if known.name is None:
+                known.name = f"{name}[{i}]"
+            held.append(known)
+        return held
+
+    def val(self, known):
+        """A Number's val, None where it holds none: before its constructor
+        has run a line, and after its lifetime."""
+        if known.state in ("not-yet", "ended"):
+            return None
+        if known.state == "constructing":
+            running = lifetime_frames().get(known.address)
+            if running is None:
+                return None
+            frame = running[1]
+            function = frame.function()
+            if function is None or not function_name(frame).startswith("Number::Number") \
+                    or frame.find_sal().line == function.line:
+                return None
+        return int(gdb.parse_and_eval(f"((Number *) {known.address})->val"))
+
+    def record(self):
+        frames = self.lesson_frames()
         if self.main_base is None:
             self.main_base = int(frames[0].read_register("rbp"))
-
-        # Objects start at their constructor or, made without one (a copy
-        # the compiler wrote), when their variable's line has run.
-        newest = frames[-1]
-        self.unset = None
-        function = newest.function()
-        if function is not None and function.name.startswith("Number::Number"):
-            made = int(newest.read_var("this"))
-            if newest.find_sal().line == function.line:
-                # Its first line has not run: val is whatever the memory held.
-                self.unset = made
-            if made not in self.objects or not self.objects[made]["alive"]:
-                self.note_object(made)
-
+        self.observe()
         drawn_frames = []
         for frame in frames:
-            entries = []
-            for symbol, initialised in self.variables(frame):
-                entry = self.describe(symbol, initialised, frame)
-                if entry["kind"] == "object":
-                    entry["value"] = self.object_value(entry["at"], symbol, initialised, frame)
-                entries.append(entry)
+            entries = [self.describe(symbol, initialised, frame)
+                       for symbol, initialised in self.variables(frame)]
             drawn_frames.append({"function": frame.function().name, "line": frame.find_sal().line,
                                  "variables": entries})
-
-        alive = []
-        for address, obj in sorted(self.objects.items()):
-            if obj["alive"]:
-                val = None
-                if address != self.unset:
-                    val = int(gdb.parse_and_eval(f"((Number *) {address})->val"))
-                alive.append({"name": obj["name"], "address": self.shown(address), "val": val})
-        names = {address: obj["name"] for address, obj in self.objects.items() if obj["alive"]}
+        objects = [{"life": known, "address": self.shown(known.address), "val": self.val(known),
+                    "lifetime": known.state} for known in sorted(self.at.values(), key=lambda k: k.number)]
         for frame in drawn_frames:
             for entry in frame["variables"]:
                 target = entry.pop("target", None)
-                at = entry.pop("at", None)
-                if entry["kind"] in ("pointer", "reference") and entry["value"] is not None:
-                    entry["points_to"] = names.get(target, "")
-                if at is not None and entry["value"] is not None:
-                    entry["object"] = names[at]
+                if entry["kind"] in ("pointer", "this", "reference") and entry["value"] is not None:
+                    entry["to"] = self.at.get(target)
         with open(OUTPUT, encoding="utf-8") as out:
             output = out.read()
-        self.steps.append({"line": newest.find_sal().line, "frames": drawn_frames,
-                           "objects": alive, "output": output})
+        self.steps.append({"line": frames[-1].find_sal().line, "frames": drawn_frames,
+                           "objects": objects, "output": output})
 
-    def leave_destructors(self):
-        """Objects whose destructor has returned are gone."""
-        live = set()
-        frame = gdb.newest_frame()
-        while frame is not None:
-            function = frame.function()
-            if function is not None and function.name.startswith("Number::~Number"):
-                live.add(int(frame.read_var("this")))
-            frame = frame.older()
-        for address in self.dying - live:
-            self.objects[address]["alive"] = False
-        for address in live - self.dying:
-            if address not in self.objects or not self.objects[address]["alive"]:
-                # Made where no step saw it, by a constructor outside the lesson.
-                self.note_object(address)
-        self.dying = live
+    def finished(self):
+        """The steps with names for the Lives, and what each step changed."""
+        for known in self.lives:
+            if known.name is None:
+                known.name = f"the Number at {known.shown}"
+        steps = []
+        previous_objects, previous_values = {}, {}
+        for step in self.steps:
+            base = {}
+            for obj in step["objects"]:
+                base.setdefault(obj["life"].name, []).append(obj["life"])
+            names = {}
+            for name, lives in base.items():
+                # The same name twice: a vector's element and its copy, the older one drawn as old.
+                for known in lives[:-1]:
+                    names[known] = f"the old {name}"
+                names[lives[-1]] = name
+            objects = []
+            for obj in step["objects"]:
+                known = obj["life"]
+                objects.append({"name": names[known], "address": obj["address"], "val": obj["val"],
+                                "lifetime": obj["lifetime"],
+                                "changed": known in previous_objects and obj["val"] is not None
+                                and previous_objects[known] != obj["val"]})
+            previous_objects = {obj["life"]: obj["val"] for obj in step["objects"]}
+            frames, values = [], {}
+            for depth, frame in enumerate(step["frames"]):
+                variables = []
+                for entry in frame["variables"]:
+                    entry = dict(entry)
+                    entry.pop("at", None)
+                    if entry["kind"] == "object":
+                        entry["object"] = names[entry["object"]]
+                    elif entry["kind"] == "vector" and entry["value"] is not None:
+                        entry["value"] = ", ".join(names[k] for k in entry["value"]) or "empty"
+                    elif entry["kind"] in ("pointer", "this", "reference"):
+                        to = entry.pop("to", None)
+                        if entry["value"] is not None:
+                            key = "refers_to" if entry["kind"] == "reference" else "points_to"
+                            entry[key] = names.get(to, "") if to is not None else ""
+                    key = (depth, frame["function"], entry["name"])
+                    values[key] = entry["value"]
+                    entry["changed"] = key in previous_values and entry["value"] is not None \
+                        and previous_values[key] != entry["value"]
+                    variables.append(entry)
+                frames.append({"function": frame["function"], "line": frame["line"], "variables": variables})
+            previous_values = values
+            steps.append({"line": step["line"], "frames": frames, "objects": objects,
+                          "output": step["output"]})
+        return steps
 
 
-STOPS = {"signal": None, "status": None}
+STOPS = {"signal": None, "status": None, "breakpoints": []}
 
 
 def on_stop(event):
     if isinstance(event, gdb.SignalEvent):
         STOPS["signal"] = event.stop_signal
+    if isinstance(event, gdb.BreakpointEvent):
+        STOPS["breakpoints"] = event.breakpoints
 
 
 def on_exit(event):
@@ -262,40 +407,57 @@ def in_main():
     return False
 
 
-def step_into_lesson():
+def resume(command, library_stops):
+    """Runs command; True if it stopped at a construction in library code."""
+    STOPS["breakpoints"] = []
+    gdb.execute(command, to_string=True)
+    return any(b in library_stops for b in STOPS["breakpoints"])
+
+
+def step_into_lesson(library_stops):
     """One step of the lesson: to the start of a line of its code, out of
-    anything else (a breakpoint in a Number's constructor or destructor
-    stops a finish at such a start too)."""
-    gdb.execute("step", to_string=True)
+    anything else, or to a construction in library code (a breakpoint in a
+    Number's constructor or destructor stops a finish at such a start too)."""
+    if resume("finish" if not lesson_frame(gdb.newest_frame()) else "step", library_stops):
+        return
     while running() and in_main():
         frame = gdb.newest_frame()
         if not lesson_frame(frame):
-            gdb.execute("finish", to_string=True)
+            if resume("finish", library_stops):
+                return
         elif frame.pc() != frame.find_sal().pc:
             # Back mid-line in the caller: finish that line too.
-            gdb.execute("step", to_string=True)
+            if resume("step", library_stops):
+                return
         else:
             return
 
 
 def main():
     for command in ("set pagination off", "set confirm off", "set disable-randomization on",
-                    "unset environment",
+                    "set breakpoint pending off", "unset environment",
                     "skip -rfu ^.anonymous.namespace.::", "skip -rfu ^(std|__gnu_cxx)::"):
         gdb.execute(command, to_string=True)
-    gdb.execute(f"file {EXECUTABLE}", to_string=True)
+    gdb.execute(f"file {gdb_quoted(EXECUTABLE)}", to_string=True)
     # Numbers that library code makes or destroys stop the run too.
     gdb.execute("break Number::Number", to_string=True)
     gdb.execute("break Number::~Number", to_string=True)
+    library_stops = []
+    try:
+        gdb.execute(f"break {ALLOCATOR_CONSTRUCT[0]}", to_string=True)
+        library_stops.append(gdb.breakpoints()[-1])
+    except gdb.error:
+        pass  # no vector of Numbers in this program
     gdb.execute("break main", to_string=True)
-    gdb.execute(f"run > {OUTPUT} 2> {OUTPUT}.stderr < /dev/null", to_string=True)
+    # The shell that starts the program reads these words.
+    gdb.execute(f"run > {shlex.quote(OUTPUT)} 2> {shlex.quote(OUTPUT + '.stderr')} < /dev/null",
+                to_string=True)
     trace = Trace()
     while running() and in_main():
-        if len(trace.steps) == MAX_STEPS:
+        if len(trace.steps) >= MAX_STEPS:
             raise gdb.GdbError(f"more than {MAX_STEPS} steps")
-        trace.leave_destructors()
         trace.record()
-        step_into_lesson()
+        step_into_lesson(library_stops)
         if STOPS["signal"]:
             break
     if running() and not STOPS["signal"]:
@@ -303,9 +465,16 @@ def main():
     signal, status = STOPS["signal"], STOPS["status"]
     with open(OUTPUT, encoding="utf-8") as out:
         output = out.read()
+    result = {"steps": trace.finished(), "output": output, "signal": signal,
+              "status": None if status is None else int(status)}
     with open(JSON_FILE, "w", encoding="utf-8") as out:
-        json.dump({"steps": trace.steps, "output": output, "signal": signal,
-                   "status": None if status is None else int(status)}, out)
+        json.dump(result, out)
+
+
+def gdb_quoted(path):
+    """A path as one word of gdb's command line: in double quotes, with
+    backslashes and double quotes escaped."""
+    return '"' + path.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
 main()
