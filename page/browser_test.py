@@ -282,28 +282,33 @@ def steps(e):
 def check_lifetimes(where, run):
     """The contract of every step: each object drawn once, with its address
     and one of the five lifetimes, never back to an earlier one, and drawn
-    from its first appearance until at least the step after it ended."""
-    reached, ended_at = {}, {}
+    from its first appearance until at least the step after it ended. An
+    object is its storage: a name can pass to another (the vector's new
+    copies[0]), and storage can hold a new object once the old one ended."""
+    reached, ended_at, before = {}, {}, set()
     for number, step in enumerate(run, 1):
         at = f"{where}, step {number}"
         check(len(step["names"]) == len(set(step["names"])), f"{at}: an object drawn twice: {step['names']}")
-        for name in reached:
-            if name not in step["objects"]:
-                check(name in ended_at and ended_at[name] < number - 1,
-                      f"{at}: {name} no longer drawn, though it has not ended a step before")
+        now = set()
         for name, drawn in step["objects"].items():
-            lifetime = drawn["lifetime"]
-            if not check(lifetime in LIFETIMES and drawn["address"],
-                         f"{at}: {name} drawn with lifetime {lifetime!r} and address {drawn['address']!r}"):
+            lifetime, address = drawn["lifetime"], drawn["address"]
+            if not check(lifetime in LIFETIMES and address,
+                         f"{at}: {name} drawn with lifetime {lifetime!r} and address {address!r}"):
                 continue
-            if name in ended_at and name not in run[number - 2]["objects"]:
-                continue  # drawn again: a new object with the name
-            before = reached.get(name, 0)
-            check(LIFETIMES.index(lifetime) >= before,
-                  f"{at}: {name} goes back from {LIFETIMES[before]} to {lifetime}")
-            reached[name] = max(before, LIFETIMES.index(lifetime))
+            check(address not in now, f"{at}: two objects drawn at {address}")
+            now.add(address)
+            level, old = LIFETIMES.index(lifetime), reached.get(address)
+            if old is not None and level < old and old != LIFETIMES.index("ended"):
+                check(False, f"{at}: {name} at {address} goes back from {LIFETIMES[old]} to {lifetime}")
+            if old == LIFETIMES.index("ended") and level < old:
+                ended_at.pop(address, None)  # a new object in the same storage
+            reached[address] = level
             if lifetime == "ended":
-                ended_at.setdefault(name, number)
+                ended_at.setdefault(address, number)
+        for address in before - now:
+            check(address in ended_at and ended_at[address] < number - 1,
+                  f"{at}: the object at {address} no longer drawn, though it had not ended a step before")
+        before = now
 
 
 def check_program(e, url, top):
@@ -539,9 +544,26 @@ return Array.from(document.querySelectorAll('a[href^="#"]')).map((a) => a.getAtt
     check(not dangling, f"in-page links with no target: {dangling}")
 
 
+# What keeps axe from telling a colour, set aside with no colour changed:
+# the arrows' overlay and the controls that stick to the bottom of the
+# window over the text.
+UNCOVER = """
+for (const svg of document.querySelectorAll("#memory svg")) svg.style.display = "none";
+for (const node of document.querySelectorAll("body *")) {
+  const style = getComputedStyle(node);
+  if (style.position === "sticky" || style.position === "fixed") node.style.position = "static";
+}
+"""
+# What axe leaves undecided for reasons other than the colours: a key's
+# arrow glyph (only "non-text characters"), and a code line scrolled out of
+# its box's view, whose colours are those of the lines in view.
+UNDECIDABLE = ["nonBmp", "elmPartiallyObscured"]
+
+
 def check_axe(e, url, axe, dark):
-    """axe-core, all its rules, with the arrows' overlay hidden so that it
-    can see the colours behind it."""
+    """axe-core, all its rules, with nothing over the text (UNCOVER), so
+    that it can tell every colour behind it: a contrast it cannot decide
+    (but for UNDECIDABLE) fails as one it finds too low."""
     modes = [("dark", False)] if dark else [("light", False), ("Large text", True)]
     for mode, large in modes:
         for fragment in ("main/3", "7-by-value-copyable", "11-nullptr"):
@@ -551,13 +573,15 @@ def check_axe(e, url, axe, dark):
                 reveal(e, url, fragment)
             if large:
                 e.run('document.getElementById("large").click()')
-            e.run('for (const svg of document.querySelectorAll("#memory svg")) svg.style.display = "none"')
+            e.run(UNCOVER)
             e.inject(axe)
             found = e.run("""
 const rules = axe.getRules().map((r) => r.ruleId);
 return axe.run(document, {runOnly: {type: "rule", values: rules}}).then((r) => [
   ...r.violations.map((v) => [v.impact, v.id, v.help, v.nodes.length]),
-  ...r.incomplete.filter((v) => v.id === "color-contrast").map((v) => ["undecided", v.id, v.help, v.nodes.length])]);""")
+  ...r.incomplete.filter((v) => v.id === "color-contrast").map((v) => [
+    "undecided", v.id, v.help, v.nodes.filter((n) => !n.any.some((c) => c.data && arguments[0].includes(c.data.messageKey))).length])
+  ].filter((found) => found[3] > 0));""", UNDECIDABLE)
             for impact, rule, help_text, count in found:
                 # AA is the bar: the enhanced (AAA) contrast rule only informs.
                 if rule == "color-contrast-enhanced":
@@ -578,14 +602,21 @@ return "<!DOCTYPE html>\\n" + copy.outerHTML;""")
     floor_page = scratch / "floor.html"
     floor_page.write_text(floor, encoding="utf-8")
     # Drawn: painted, and for the page also its first step marked.
-    drawn = ("const paint = performance.getEntriesByName('first-contentful-paint')[0];"
-             "const step = performance.getEntriesByName('first-step')[0];"
-             "return paint ? Math.max(paint.startTime, step ? step.startTime : 0) : null;")
+    drawn = """
+return new Promise((resolve) => {
+  const drawn = () => {
+    const paint = performance.getEntriesByName("first-contentful-paint")[0];
+    const step = performance.getEntriesByName("first-step")[0];
+    if (paint) resolve(Math.max(paint.startTime, step ? step.startTime : 0));
+  };
+  new PerformanceObserver(drawn).observe({type: "paint", buffered: true});
+  drawn();
+  setTimeout(() => resolve(null), 5000);
+});"""
     times = {"page": [], "floor": []}
-    for _ in range(9):
+    for _ in range(15):
         for name, address in (("page", f"{url}#main"), ("floor", floor_page.as_uri())):
             e.load(address)
-            time.sleep(0.05)
             times[name].append(e.run(drawn))
     size = page.stat().st_size
     check(size < 512 * 1024, f"the page is {size} bytes, not under 512 KB")
