@@ -298,10 +298,12 @@ def check_lifetimes(where, run):
             check(address not in now, f"{at}: two objects drawn at {address}")
             now.add(address)
             level, old = LIFETIMES.index(lifetime), reached.get(address)
-            if old is not None and level < old and old != LIFETIMES.index("ended"):
+            # A new object in the storage of one that ended starts anew.
+            anew = old == LIFETIMES.index("ended") and lifetime in ("not-yet", "constructing")
+            if old is not None and level < old and not anew:
                 check(False, f"{at}: {name} at {address} goes back from {LIFETIMES[old]} to {lifetime}")
-            if old == LIFETIMES.index("ended") and level < old:
-                ended_at.pop(address, None)  # a new object in the same storage
+            if anew:
+                ended_at.pop(address, None)
             reached[address] = level
             if lifetime == "ended":
                 ended_at.setdefault(address, number)
@@ -614,7 +616,7 @@ return new Promise((resolve) => {
   setTimeout(() => resolve(null), 5000);
 });"""
     times = {"page": [], "floor": []}
-    for _ in range(15):
+    for _ in range(21):
         for name, address in (("page", f"{url}#main"), ("floor", floor_page.as_uri())):
             e.load(address)
             times[name].append(e.run(drawn))
