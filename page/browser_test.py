@@ -416,14 +416,14 @@ def check_exercises(e, url, entries):
         check_explorer(e, entry)
         stepped = False
         for standard in entry["standards"]:
-            kind, expected = lesson.outcome(entry, f"c++{standard}")
-            if kind == "compile":
-                # The first line the exercise test checks is the first error.
-                for compiler, lines in expected.items():
-                    check(lines[0] in outcome, f"#{stem}: the outcome lacks {compiler}'s {lines[0]!r}")
+            expected = entry["outcomes"][standard]
+            if expected["kind"] == "compile":
+                for compiler, error in expected["errors"].items():
+                    for line in error.splitlines():
+                        check(line in outcome, f"#{stem}: the outcome lacks {compiler}'s {line!r}")
             elif not stepped:
                 stepped = True  # the page steps the first standard that runs
-                check_run(e, url, stem, expected[0][:-1])
+                check_run(e, url, stem, expected["output"][:-1])
 
 
 def check_run(e, url, stem, output):
@@ -458,7 +458,7 @@ return {items: items.map((li) => li.innerHTML), text: document.body.innerText,
         outcome: visible(document.getElementById("outcome"))};""")
         e.media(print_media=False)
         where = f"#{fragment}, printed"
-        questions = [lesson.inline(by_number[n]["predict"]) for n in chosen]
+        questions = [by_number[n]["question"] for n in chosen]
         found = [next((i for i, q in enumerate(questions) if q in item), None) for item in printed["items"]]
         check(found == list(range(len(chosen))),
               f"{where}: its items hold the questions of exercises {[chosen[i] if i is not None else '?' for i in found]}, "
@@ -631,6 +631,23 @@ return new Promise((resolve) => {
     check(ours <= 1.25 * base, f"the first step is drawn {ours / base:.2f}x as late as the floor's, over 1.25x")
 
 
+def load_exercises(top, variables):
+    """Each exercise: its stem, its patch, its standards, its question as
+    the page writes it, and for each standard the outcome the page must
+    show, {"kind": "compile", "errors": {compiler: first line}} or
+    {"kind": "run", "output": lines with the exit status line}."""
+    found = []
+    for entry in lesson.exercises(top, variables):
+        outcomes = {}
+        for standard in entry["standards"]:
+            kind, expected = lesson.outcome(entry, f"c++{standard}")
+            outcomes[standard] = ({"kind": "compile", "errors": {c: lines[0] for c, lines in expected.items()}}
+                                  if kind == "compile" else {"kind": "run", "output": expected[0]})
+        found.append({"stem": entry["stem"], "patch": entry["patch"], "standards": entry["standards"],
+                      "question": lesson.inline(entry["predict"]), "outcomes": outcomes})
+    return found
+
+
 def check_engine(engine, url, page, top, entries, axe, scratch):
     global ENGINE
     started = time.monotonic()
@@ -665,7 +682,7 @@ def main():
     top, page, axe_path, names = Path(sys.argv[1]), Path(sys.argv[2]).resolve(), sys.argv[3], sys.argv[4]
     variables = {item.split("=", 1)[0]: item.split("=", 1)[1].split() for item in sys.argv[5:]}
     axe = Path(axe_path).read_text(encoding="utf-8")
-    entries = lesson.exercises(top, variables)
+    entries = load_exercises(top, variables)
     with tempfile.TemporaryDirectory() as scratch:
         for name in names.split(","):
             before = len(FAILURES)
