@@ -146,6 +146,15 @@ class WebKit(Selenium):
         # WebKitGTK takes its colour scheme from the GTK theme, which the
         # browser reads from the environment as it starts.
         os.environ["GTK_THEME"] = "Adwaita:dark" if dark else "Adwaita"
+        # Its window is never narrower than its own toolbar: shrunk, so that
+        # the page can be seen 320 px wide (the page's own controls are drawn
+        # by WebKit, not by GTK).
+        style = Path(profile) / "gtk-3.0" / "gtk.css"
+        style.parent.mkdir(parents=True, exist_ok=True)
+        style.write_text("headerbar, headerbar *, toolbar, toolbar *, entry, button "
+                         "{ min-width: 0; min-height: 0; padding: 0; margin: 0; font-size: 1px; }\n",
+                         encoding="utf-8")
+        os.environ["XDG_CONFIG_HOME"] = str(profile)
         self.driver = webdriver.WebKitGTK(executable_path=shutil.which("WebKitWebDriver"))
         self.driver.set_script_timeout(60)
 
@@ -510,8 +519,7 @@ def check_layout(e, url):
     for width, height, large, tests in SIZES:
         inner = e.size(width, height)
         where = f"at {width}×{height}{' in Large text' if large else ''}"
-        if inner[0] > width:
-            print(f"{e.name}: {where} not checked: its window is never narrower than {inner[0]} px")
+        if not check(inner[0] <= width, f"{where}: not checked, the window is never narrower than {inner[0]} px"):
             continue
         open_view(e, url, "main/3")
         e.run('const large = document.getElementById("large"); if (large.checked !== arguments[0]) large.click()',
