@@ -57,9 +57,17 @@ if (!window.__seen) {
     (e) => __seen.push(`policy violation: ${e.violatedDirective} ${e.blockedURI}`));
 }
 """
+# What the page asked for: where WebDriver has no way in before the page
+# loads (WebKit), its elements that name a file to load say it too.
 SEEN = """
 const seen = (window.__seen || []).splice(0);
 for (const entry of performance.getEntriesByType("resource")) seen.push(`fetched ${entry.name}`);
+for (const node of document.querySelectorAll("[src], [srcset], [poster], link[href], object[data], image")) {
+  for (const name of ["src", "srcset", "poster", "href", "data"]) {
+    const value = node.getAttribute(name);
+    if (value && !(node instanceof HTMLAnchorElement)) seen.push(`<${node.localName}> names ${value}`);
+  }
+}
 return seen;
 """
 
