@@ -8,9 +8,10 @@ laptop and in Large text, the printed sheet, and axe-core's findings in
 light, dark and Large text. In Chromium it also prints the page's figures
 beside a floor page of its own.
 
-usage: /usr/bin/python3 browser_test.py TOP PAGE AXE ENGINES [NAME=VALUE...]
+usage: /usr/bin/python3 browser_test.py [--checks-only] TOP PAGE AXE ENGINES [NAME=VALUE...]
 ENGINES is a comma-separated list of chromium, firefox and webkit (run by
-browser-test.sh, which knows which are installed).
+browser-test.sh, which knows which are installed), checked side by side;
+then, with chromium among them, the figures alone (not with --checks-only).
 """
 import base64
 import json
@@ -608,10 +609,19 @@ return axe.run(document, {runOnly: {type: "rule", values: rules}}).then((r) => [
                       f"axe, #{fragment}, {mode}: {impact}: {rule}: {help_text} ({count} elements)")
 
 
-def figures(e, url, page, scratch):
+def figures(engine, url, page, scratch):
     """The page's size and its time to the first step drawn, beside a floor
     page: the same first step as drawn, with no script and no data. Each a
     median of several loads, in one run; the page must stay within 1.25x."""
+    global ENGINE
+    ENGINE = e = engine(scratch / "figures-profile")
+    try:
+        measure(e, url, page, scratch)
+    finally:
+        e.quit()
+
+
+def measure(e, url, page, scratch):
     open_view(e, url, "main")
     floor = e.run("""
 const copy = document.documentElement.cloneNode(true);
@@ -664,9 +674,8 @@ def load_exercises(top, variables):
     return found
 
 
-def check_engine(engine, url, page, top, entries, axe, scratch):
+def check_engine(engine, url, top, entries, axe, scratch):
     global ENGINE
-    started = time.monotonic()
     ENGINE = e = engine(scratch / f"{engine.name}-profile")
     try:
         run = check_program(e, url, top)
@@ -677,8 +686,6 @@ def check_engine(engine, url, page, top, entries, axe, scratch):
         check_interaction(e, url)
         check_axe(e, url, axe, dark=False)
         check_seen(e, "the page")
-        if engine is Chromium:
-            figures(e, url, page, scratch)
     finally:
         e.quit()
     # The dark colour scheme is the browser's as it starts, in Firefox and WebKit.
@@ -691,25 +698,50 @@ def check_engine(engine, url, page, top, entries, axe, scratch):
         check_seen(e, "the page, dark")
     finally:
         e.quit()
-    print(f"{engine.name}: checked in {time.monotonic() - started:.0f} s")
 
 
 def main():
-    top, page, axe_path, names = Path(sys.argv[1]), Path(sys.argv[2]).resolve(), sys.argv[3], sys.argv[4]
-    variables = {item.split("=", 1)[0]: item.split("=", 1)[1].split() for item in sys.argv[5:]}
-    axe = Path(axe_path).read_text(encoding="utf-8")
-    entries = load_exercises(top, variables)
-    with tempfile.TemporaryDirectory() as scratch:
-        for name in names.split(","):
-            before = len(FAILURES)
-            try:
-                check_engine(ENGINES[name], page.as_uri(), page, top, entries, axe, Path(scratch))
-            except Exception as error:  # one engine's breakdown does not hide the others' results
-                FAILURES.append(f"{name}: stopped: {type(error).__name__}: {error}")
-            print(f"{name}: {len(FAILURES) - before} failures")
+    arguments = sys.argv[1:]
+    checks_only = arguments[0] == "--checks-only"
+    arguments = arguments[checks_only:]
+    top, page, axe_path, names = Path(arguments[0]), Path(arguments[1]).resolve(), arguments[2], arguments[3]
+    variables = arguments[4:]
+    names = names.split(",")
+    url = page.as_uri()
+    if len(names) > 1:
+        # The engines side by side, each in a process of its own.
+        runs = [subprocess.Popen([sys.executable, "-B", __file__, "--checks-only", *arguments[:3], name, *variables],
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True) for name in names]
+        failed = False
+        for run in runs:
+            print(run.communicate()[0], end="")
+            failed = failed or run.returncode != 0
+    else:
+        entries = load_exercises(top, {item.split("=", 1)[0]: item.split("=", 1)[1].split() for item in variables})
+        axe = Path(axe_path).read_text(encoding="utf-8")
+        with tempfile.TemporaryDirectory() as scratch:
+            run_engine(names[0], lambda e, scratch: check_engine(e, url, top, entries, axe, scratch), Path(scratch))
+        failed = bool(FAILURES)
+    # Then the figures alone, so that no other engine's work slows them.
+    if "chromium" in names and not checks_only:
+        FAILURES.clear()
+        with tempfile.TemporaryDirectory() as scratch:
+            run_engine("chromium", lambda e, scratch: figures(e, url, page, scratch), Path(scratch))
+        failed = failed or bool(FAILURES)
+    sys.exit(1 if failed else 0)
+
+
+def run_engine(name, checks, scratch):
+    """Runs the checks in the engine named, and prints what failed; a
+    breakdown of the engine is one failure more."""
+    started = time.monotonic()
+    try:
+        checks(ENGINES[name], scratch)
+    except Exception as error:  # the engine's breakdown, as a failure
+        FAILURES.append(f"{name}: stopped: {type(error).__name__}: {error}")
     for failure in FAILURES:
         print(f"browser_test.py: {failure}", file=sys.stderr)
-    sys.exit(1 if FAILURES else 0)
+    print(f"{name}: {len(FAILURES)} failures, in {time.monotonic() - started:.0f} s")
 
 
 if __name__ == "__main__":
