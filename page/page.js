@@ -7,8 +7,8 @@
   const $ = (id) => document.getElementById(id);
   const data = JSON.parse($("lesson-data").textContent);
   const svgNS = "http://www.w3.org/2000/svg";
-  // Compiler Explorer's names of the compilers the exercises are built with.
-  const EXPLORER_COMPILERS = { "g++": "g122", "clang++": "clang1400" };
+  // Compiler Explorer's names of g++ 12.2 and clang++ 14, the exercises' compilers.
+  const EXPLORER_COMPILERS = ["g122", "clang1400"];
   const LIFETIME = {
     "not-yet": "not yet constructed: only its storage exists",
     constructing: "being constructed: its lifetime has not begun",
@@ -78,12 +78,13 @@
     const toggle = $("helpers");
     toggle.hidden = fold === null;
     if (fold === null) return;
-    toggle.setAttribute("aria-expanded", "false");
     toggle.textContent = `Lines ${fold + 1}–${lines.length}, after main: the output helpers, which the run `
       + "does not step into (each call of one is a single step). Show them";
     toggle.onclick = () => {
-      toggle.hidden = true;
       $("code").append(...lines.slice(fold).map((line) => element("li", {}, line || " ")));
+      // The button goes: the focus stays in the code rather than fall to the page.
+      $("code").focus();
+      toggle.hidden = true;
     };
   }
 
@@ -91,7 +92,7 @@
   // character past ASCII written as a JSON escape. An executor for each
   // compiler makes the site run the program as well as compile it.
   function explorerLink(exercise) {
-    const compilers = Object.values(EXPLORER_COMPILERS).map((id) => ({ id, options: exercise.options }));
+    const compilers = EXPLORER_COMPILERS.map((id) => ({ id, options: exercise.options }));
     const executors = compilers.map((compiler) => ({
       compiler, arguments: "", stdin: "", compilerVisible: true, compilerOutputVisible: true,
       argumentsVisible: false, stdinVisible: false,
@@ -128,16 +129,16 @@
 
   function variableRow(v) {
     const node = element("div", { class: v.value === null ? "var unset" : "var" });
-    node.append(span("name", v.name), span("type", v.type));
     if (v.kind === "this") {
       // this is a prvalue: the address it holds, with none of its own.
       node.setAttribute("data-pointer", v.name);
       node.setAttribute("data-points-to", v.points_to || "");
-      node.replaceChildren(valueSpan(v.points_to ? `this = &${v.points_to}` : `this = ${v.value}`, v.changed),
-        span("type", v.type), span("address", `holds ${v.value}, no address of its own`));
-      node.firstChild.classList.add("name");
+      const held = valueSpan(v.points_to ? `this = &${v.points_to}` : `this = ${v.value}`, v.changed);
+      held.classList.add("name");
+      node.append(held, span("type", v.type), span("address", `holds ${v.value}, no address of its own`));
       return node;
     }
+    node.append(span("name", v.name), span("type", v.type));
     if (v.kind === "reference") {
       node.setAttribute("data-pointer", v.name);
       node.setAttribute("data-points-to", v.refers_to || "");
@@ -154,7 +155,9 @@
         : "points to no object";
       node.append(span("address", `holds ${v.value}`), valueSpan(target, v.changed));
     } else {
-      node.append(valueSpan(`= ${Array.isArray(v.value) ? v.value.join(", ") : v.value}`, v.changed));
+      const elements = [v.value].flat().join(", ");
+      const shown = v.kind !== "vector" ? `= ${v.value}` : elements ? `elements: ${elements}` : "no elements";
+      node.append(valueSpan(shown, v.changed));
     }
     return node;
   }
@@ -173,6 +176,7 @@
       const heading = element("h4", {}, frame.function);
       if (i < step.frames.length - 1) heading.append(span("at", ` at line ${frame.line}`));
       const box = frameBox(`frame of ${frame.function}`, heading);
+      if (!frame.variables.length) box.append(element("p", { class: "none" }, "no variable in scope"));
       for (const v of frame.variables) {
         const o = v.kind === "object" && objects.get(v.object);
         if (o && !drawn.has(o.name)) {
@@ -253,12 +257,13 @@
     $("announce").textContent = `Step ${at + 1} of ${run.steps.length}. ${step.caption}`;
     const warning = $("ub");
     warning.hidden = !step.ub && !step.after_ub;
+    // The caption says what and why; this marks the step at a glance.
     if (step.ub) {
-      warning.setAttribute("data-ub", "");
-      warning.textContent = `Undefined behaviour: ${step.ub}`;
+      warning.setAttribute("data-ub", step.ub);
+      warning.textContent = "Undefined behaviour: from here on, the run shows one possible outcome, not a rule of C++.";
     } else {
       warning.removeAttribute("data-ub");
-      warning.textContent = "After undefined behaviour: what this step shows is one possible outcome, not a rule of C++.";
+      warning.textContent = "After undefined behaviour: one possible outcome.";
     }
     $("output").textContent = run.output.slice(0, step.output);
     const code = $("code");
@@ -360,7 +365,7 @@
   const ending = (o) => (o.signal ? `stopped by ${o.signal}` : o.status === undefined || o.status === null ? ""
     : `exit status ${o.status}`);
 
-  // What the real builds did, each once; the texts shown, so that the
+  // What the real builds did, in full: the texts shown, so that the
   // explanation leaves out its own copies of them.
   function builtOutcome(exercise, paper) {
     const built = element("div", { class: "built" });
@@ -385,21 +390,32 @@
         }
         if (!paper) built.append(element("p", {}, "The run stepped below is built without the sanitizer, as gdb steps it."));
       } else {
-        const end = ending(outcome);
-        built.append(element("p", {}, "The run writes:"), block(`${outcome.output}${end}`));
+        built.append(element("p", {}, "The run writes:"), block(`${outcome.output}${ending(outcome)}`));
       }
     }
-    return [built, shown];
+    built.shown = shown;
+    return built;
   }
 
+  // The explanation without the blocks the builds show: each outcome once;
+  // the sentence that introduced one points to it.
   function outcomeOf(exercise) {
-    const [built, shown] = builtOutcome(exercise);
-    const firstLine = (text) => text.split("\n")[0];
-    const copy = (text) => shown.some((s) => s.includes(firstLine(text)));
+    const built = builtOutcome(exercise, false);
+    const copy = (text) => built.shown.some((s) => s.includes(text.split("\n")[0]));
+    const items = exercise.explanation;
+    const dropped = items.map((item) => item.pre !== undefined && copy(item.pre));
     const explained = element("div", { class: "explained" });
-    explained.append(element("h3", {}, "Why"), ...exercise.explanation
-      .filter((item) => item.pre === undefined || !copy(item.pre))
-      .map((item) => (item.pre === undefined ? html("p", item.p) : pre(item.pre))));
+    explained.append(element("h3", {}, "Why"));
+    items.forEach((item, i) => {
+      if (dropped[i]) return;
+      if (item.pre !== undefined) {
+        explained.append(pre(item.pre));
+        return;
+      }
+      const paragraph = html("p", item.p);
+      if (dropped[i + 1] && /:\s*$/.test(item.p)) paragraph.append(" (shown above)");
+      explained.append(paragraph);
+    });
     return [built, explained];
   }
 
@@ -421,7 +437,7 @@
     const item = element("li", { class: "item" });
     item.append(html("h3", `${number(exercise)}. ${exercise.title}`));
     if (key) {
-      item.append(html("p", exercise.predict), builtOutcome(exercise, true)[0]);
+      item.append(html("p", exercise.predict), builtOutcome(exercise, true));
       return item;
     }
     const command = element("p", {}, "To try it: ");
@@ -454,9 +470,9 @@
     }
     const [head, rest, ...more] = text.split("/");
     if ((head === "sheet" || head === "key") && !more.length) return { view: head, list: rest };
-    const step = rest !== undefined && /^\d{1,9}$/.test(rest) && !more.length ? Number(rest) : 1;
+    const step = rest !== undefined && /^\d{1,9}$/.test(rest) && !more.length ? Number(rest) : null;
     const exercise = data.exercises.find((e) => e.stem === head);
-    return exercise ? { view: "exercise", exercise, step } : { view: "program", step: head === "main" ? step : 1 };
+    return exercise ? { view: "exercise", exercise, step } : { view: "program", step: head === "main" ? step : null };
   }
 
   function revealOutcome(exercise, step) {
@@ -482,7 +498,8 @@
     $("stepper").hidden = true;
     run = null;
     $("reveal").onclick = () => revealOutcome(exercise, 1);
-    if (step > 1) revealOutcome(exercise, step);
+    // A step named in the fragment is a step of the outcome, shown.
+    if (step !== null) revealOutcome(exercise, step);
   }
 
   function show() {
@@ -500,7 +517,7 @@
     if (where.view === "exercise") showExercise(where.exercise, where.step);
     if (where.view === "program") {
       $("stepper-title").textContent = "The program, step by step";
-      startRun(data.program.source, data.program, where.step);
+      startRun(data.program.source, data.program, where.step || 1);
     }
   }
 
@@ -535,6 +552,18 @@
     event.preventDefault();
     go(moves[event.key]);
   });
+  // On a touch screen a sideways swipe over memory steps, as ← and → do.
+  let touched = null;
+  $("side").addEventListener("touchstart", (event) => {
+    touched = event.touches.length === 1 ? [event.touches[0].clientX, event.touches[0].clientY] : null;
+  }, { passive: true });
+  $("side").addEventListener("touchend", (event) => {
+    if (!touched || !run) return;
+    const dx = event.changedTouches[0].clientX - touched[0];
+    const dy = event.changedTouches[0].clientY - touched[1];
+    touched = null;
+    if (Math.abs(dx) > 60 && Math.abs(dx) > 2 * Math.abs(dy)) go(dx < 0 ? at + 1 : at - 1);
+  }, { passive: true });
   window.addEventListener("resize", () => run && showStep());
   window.addEventListener("hashchange", show);
   show();
