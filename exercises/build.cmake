@@ -5,6 +5,7 @@
 # the others, and keeps each one's messages in LOGS/TARGET.txt. It passes
 # whatever they did: the exercises' tests judge, each from its own log.
 #   cmake -DBUILD_DIR=... -DCONFIG=... -DTARGETS=... -DLOGS=... -P build.cmake
+cmake_minimum_required(VERSION 3.25)
 
 file(MAKE_DIRECTORY ${LOGS})
 string(REPLACE " " ";" targets "${TARGETS}")

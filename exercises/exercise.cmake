@@ -1,124 +1,239 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
-# One exercise, as a learner does it by hand: applies its patch to a copy of
-# main.cpp, compiles the copy with the page's command, and runs it, showing
-# its output and "exit status N"; or, where it does not compile, the
-# compiler's first error and its notes. What happens is the outcome, so a
-# compile error still ends this script with success. The target
-# exercise-NAME runs it:
-#   cmake -DSOURCE_DIR=... -DNAME=... -DDIR=... -DCOMPILER=... -DFRONTEND=...
-#         -DFLAGS=... -DWARNINGS=... -DSTANDARDS=... -DOPTIONS=...
-#         -DENVIRONMENT=... -P exercise.cmake
+# One exercise, as a learner does it by hand, and the one definition of its
+# outcome: applies exercises/NAME/change.patch to a copy of main.cpp,
+# compiles the copy with the page's command for each of its standards, and
+# runs it, showing its output and "exit status N"; or, where the copy does
+# not compile, the compiler's first error with its notes. Either is the
+# outcome, and ends this script with success; a failure of the tools (the
+# patch tool, the compiler's link, the disk) ends it with one line that
+# names the cause, and a non-zero status. The target exercise-NAME runs
+#   cmake -DNAME=STEM -DCOMPILER=g++ -DDIR=OUT [-DFRONTEND=MSVC|GNU]
+#         [-DFLAGS="..."] -P exercises/exercise.cmake
 # FRONTEND is the compiler's command-line style (MSVC for cl and clang-cl);
-# FLAGS are the build's own (CMAKE_CXX_FLAGS, such as -stdlib=libc++);
-# WARNINGS, those of the page's command for g++; STANDARDS, OPTIONS and
-# ENVIRONMENT, as number_swap_exercise() has them. Each is a list separated
-# by spaces.
+# FLAGS, the build's own (CMAKE_CXX_FLAGS, such as -stdlib=libc++). The
+# exercise's facts come from NAME/exercise.json and common.json. Each run
+# works in a folder of its own under OUT, and then writes into OUT, for each
+# standard NN: c++NN.txt (standard output, then "exit status N") and
+# c++NN.stderr.txt, or c++NN.first-error.txt and c++NN.compiler.txt (all
+# the compiler's messages); and main.cpp, the changed copy.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/json.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/apply.cmake)
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH top)
 
-include(${CMAKE_CURRENT_LIST_DIR}/main-changed.cmake)
+set(who exercise.cmake)
+set(work)
+# A failure of the tools: the run's folder goes, one line says why, unwrapped
+# (CMake wraps a FATAL_ERROR's text), and the script ends with an error.
+macro(fail text)
+    if(work)
+        file(REMOVE_RECURSE ${work})
+    endif()
+    message(NOTICE "${who}: ${text}")
+    message(FATAL_ERROR "${who} failed: see the line above")
+endmacro()
+
+foreach(variable IN ITEMS NAME COMPILER DIR)
+    if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
+        fail("-D${variable}=... is missing: run `cmake -DNAME=5-by-value -DCOMPILER=g++ \
+-DDIR=build/5-by-value -P exercises/exercise.cmake` from the top of the clone, or build the \
+target exercise-5-by-value")
+    endif()
+endforeach()
+set(who exercise-${NAME})
+if(NOT EXISTS ${top}/exercises/${NAME}/change.patch)
+    fail("there is no exercise ${NAME} (no exercises/${NAME}/change.patch)")
+endif()
+number_swap_exercise_facts(facts ${top} ${NAME})
+separate_arguments(FLAGS NATIVE_COMMAND "${FLAGS}")
+cmake_path(ABSOLUTE_PATH DIR NORMALIZE)
+
 # On standard output, where the program's lines go, and so in their order
 # even when the build tool's output is piped.
 function(say text)
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${text}")
 endfunction()
-foreach(list IN ITEMS FLAGS WARNINGS STANDARDS OPTIONS ENVIRONMENT)
-    separate_arguments(${list} NATIVE_COMMAND "${${list}}")
-endforeach()
 
-number_swap_main_changed(${SOURCE_DIR} changed)
-if(changed)
-    say("exercise-${NAME}: main.cpp has local changes, and ${NAME}.patch goes on \
-top of them; `git restore main.cpp` restores it")
+# The compiler, which must be a program: a folder or a file that cannot be
+# run is a fault of the tools, not a compile error.
+if(IS_ABSOLUTE "${COMPILER}")
+    if(IS_DIRECTORY "${COMPILER}" OR NOT EXISTS "${COMPILER}")
+        fail("the compiler ${COMPILER} is not a program")
+    endif()
+    set(compiler ${COMPILER})
+else()
+    find_program(compiler NAMES ${COMPILER} NO_CACHE)
+    if(NOT compiler)
+        fail("the compiler ${COMPILER} is not installed (not found in PATH)")
+    endif()
 endif()
-set(MAIN ${SOURCE_DIR}/main.cpp)
-set(PATCH ${CMAKE_CURRENT_LIST_DIR}/${NAME}.patch)
-set(OUTPUT ${DIR}/main.cpp)
-include(${CMAKE_CURRENT_LIST_DIR}/apply.cmake)
+
+number_swap_main_committed(${top} committed)
+if(NOT committed)
+    say("${who}: main.cpp has local changes, and the exercise's patch goes on top of them; \
+`git restore main.cpp` restores it")
+endif()
+number_swap_fresh_folder(work ${DIR})
+if(number_swap_failure)
+    fail("${number_swap_failure}")
+endif()
+number_swap_apply(${top}/main.cpp ${top}/exercises/${NAME}/change.patch ${work})
+if(number_swap_failure)
+    fail("${number_swap_failure}")
+endif()
 
 if(CMAKE_HOST_WIN32)
-    set(program ${DIR}/number-swap.exe)
+    set(program ${work}/number-swap.exe)
 else()
-    set(program ${DIR}/number-swap)
+    set(program ${work}/number-swap)
 endif()
 # The page's command. cl has no spelling for most of the exercises' g++
 # options: -O0 is /Od, AddressSanitizer /fsanitize=address, the rest are left
 # out, and said so.
 set(options)
 if(FRONTEND STREQUAL "MSVC")
-    foreach(option IN LISTS OPTIONS)
+    foreach(option IN LISTS facts_OPTIONS)
         if(option STREQUAL "-O0")
             list(APPEND options /Od)
         elseif(option MATCHES "^-fsanitize=.*address")
             list(APPEND options /fsanitize=address)
         else()
-            say("exercise-${NAME}: ${option} left out: cl has no such option")
+            say("${who}: ${option} left out: cl has no such option")
         endif()
     endforeach()
+    set(error_line "(^|\n)main\\.cpp\\([0-9]+\\)[^\n]*: error ")
 else()
-    set(options ${OPTIONS})
+    set(options ${facts_OPTIONS})
+    set(error_line "(^|\n)main\\.cpp:[0-9]+:[0-9]+: (fatal )?error: ")
 endif()
 
-list(LENGTH STANDARDS count)
-foreach(standard IN LISTS STANDARDS)
+list(LENGTH facts_STANDARDS count)
+set(written)
+foreach(standard IN LISTS facts_STANDARDS)
+    set(outcome c++${standard})
     if(count GREATER 1)
-        say("exercise-${NAME} as C++${standard}:")
+        say("${who} as C++${standard}:")
     endif()
     file(REMOVE ${program})
     if(FRONTEND STREQUAL "MSVC")
-        set(compile ${COMPILER} /nologo /std:c++${standard} /EHsc /W4 /permissive- /WX ${FLAGS}
+        set(compile ${compiler} /nologo /std:c++${standard} /EHsc /W4 /permissive- /WX ${FLAGS}
             ${options} main.cpp /Fe:${program})
     else()
-        set(compile ${COMPILER} -std=c++${standard} ${WARNINGS} ${FLAGS}
+        set(compile ${compiler} -std=c++${standard} ${facts_WARNINGS} ${FLAGS}
             ${options} main.cpp -o ${program})
     endif()
-    execute_process(COMMAND ${compile} WORKING_DIRECTORY ${DIR}
+    execute_process(COMMAND ${compile} WORKING_DIRECTORY ${work}
         OUTPUT_VARIABLE messages ERROR_VARIABLE messages RESULT_VARIABLE status)
+    file(WRITE ${work}/${outcome}.compiler.txt "${messages}")
+    if(NOT status MATCHES "^[0-9]+$")
+        fail("the compiler ${compiler} could not be run: ${status}")
+    endif()
     if(NOT status EQUAL 0)
+        if(NOT messages MATCHES "${error_line}")
+            # No error in the copy, so the link or the disk failed: its
+            # first message that is not only where the next one is.
+            string(REGEX MATCHALL "[^\n]+" lines "${messages}")
+            set(cause "no message")
+            foreach(line IN LISTS lines)
+                if(NOT line MATCHES ":$")
+                    set(cause "${line}")
+                    break()
+                endif()
+            endforeach()
+            fail("the compiler failed (status ${status}) without an error in the changed copy: \
+${cause}")
+        endif()
         # The first error and the notes on it, up to the line of the next
         # error or of clang's count of them: the lines after that mostly
-        # follow from it.
-        file(WRITE ${DIR}/compiler.txt "${messages}")
+        # follow from it. Lines that only say where the next message is
+        # (g++'s "main.cpp: At global scope:") belong to that one.
+        string(REGEX MATCH "${error_line}" found "${messages}")
+        string(FIND "${messages}" "${found}" at)
+        if(found MATCHES "^\n")
+            math(EXPR at "${at} + 1")
+        endif()
+        string(SUBSTRING "${messages}" ${at} -1 rest)
+        string(FIND "${rest}" "\n" end)
         set(first "${messages}")
-        string(FIND "${messages}" "error" at)
-        if(at GREATER -1)
-            string(SUBSTRING "${messages}" ${at} -1 rest)
-            string(FIND "${rest}" "\n" end)
-            if(end GREATER -1)
-                math(EXPR from "${at} + ${end} + 1")
-                string(SUBSTRING "${messages}" ${from} -1 after)
-                set(stop -1)
-                foreach(marker IN ITEMS ": error:" " error generated." " errors generated.")
-                    string(FIND "${after}" "${marker}" found)
-                    if(found GREATER -1 AND (stop EQUAL -1 OR found LESS stop))
-                        set(stop ${found})
-                    endif()
-                endforeach()
-                if(stop GREATER -1)
-                    # Back to the end of the line before the marker's.
-                    string(SUBSTRING "${after}" 0 ${stop} before)
-                    string(FIND "${before}" "\n" last REVERSE)
-                    math(EXPR keep "${from} + ${last}")
-                    string(SUBSTRING "${messages}" 0 ${keep} first)
+        if(end GREATER -1)
+            math(EXPR from "${at} + ${end} + 1")
+            string(SUBSTRING "${messages}" ${from} -1 after)
+            set(stop -1)
+            foreach(marker IN ITEMS ": error:" ": fatal error:" " error generated."
+                    " errors generated." ": error C")
+                string(FIND "${after}" "${marker}" found)
+                if(found GREATER -1 AND (stop EQUAL -1 OR found LESS stop))
+                    set(stop ${found})
                 endif()
+            endforeach()
+            if(stop GREATER -1)
+                string(SUBSTRING "${after}" 0 ${stop} before)
+                string(FIND "${before}" "\n" last REVERSE)
+                math(EXPR keep "${from} + ${last}")
+                string(SUBSTRING "${messages}" 0 ${keep} first)
             endif()
         endif()
         string(REGEX REPLACE "\n+$" "" first "${first}")
-        say("exercise-${NAME}: main.cpp does not compile; the first error, with its notes:\n${first}\n\
-(all the compiler's messages: ${DIR}/compiler.txt)")
+        while(first MATCHES "\n[^ \n]+: (In [^\n]*|At global scope):$")
+            string(REGEX REPLACE "\n[^\n]*$" "" first "${first}")
+        endwhile()
+        file(WRITE ${work}/${outcome}.first-error.txt "${first}\n")
+        say("${who}: the changed copy does not compile; its first error, with its notes:\n\
+${first}\n(all the compiler's messages: ${DIR}/${outcome}.compiler.txt)")
+        list(APPEND written ${outcome}.first-error.txt ${outcome}.compiler.txt)
         continue()
     endif()
+    file(REMOVE ${work}/${outcome}.compiler.txt)
+    if(NOT EXISTS ${program})
+        fail("the compiler reported success but wrote no ${program}")
+    endif()
     if(CMAKE_HOST_WIN32)
-        execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ENVIRONMENT} ${program}
-            WORKING_DIRECTORY ${DIR} RESULT_VARIABLE status)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env ${facts_ENVIRONMENT} ${program}
+            WORKING_DIRECTORY ${work} OUTPUT_VARIABLE output ERROR_VARIABLE errors
+            RESULT_VARIABLE status)
         if(status MATCHES "^[0-9]+$")
-            say("exit status ${status}")
+            string(APPEND output "exit status ${status}\n")
         else()
-            say("ended abnormally: ${status}")
+            string(APPEND output "ended abnormally: ${status}\n")
         endif()
     else()
-        # Through the shell, which gives a run that a signal ends the status
-        # 128 + N, as the page's commands show it.
-        execute_process(COMMAND sh -c "env \"$@\"; echo \"exit status $?\"" sh ${ENVIRONMENT}
-            ${program} WORKING_DIRECTORY ${DIR})
+        # Through the shell, as the page's commands run it: a run that a
+        # signal ends has the status 128 + N, and the shell says so on
+        # standard error ("Aborted").
+        execute_process(COMMAND sh -c "env \"$@\"; echo \"exit status $?\"" sh
+                ${facts_ENVIRONMENT} ${program}
+            WORKING_DIRECTORY ${work} OUTPUT_VARIABLE output ERROR_VARIABLE errors
+            RESULT_VARIABLE status)
+        if(NOT status EQUAL 0 OR NOT output MATCHES "exit status [0-9]+\n$")
+            fail("the shell could not run the program: ${status}")
+        endif()
+    endif()
+    file(WRITE ${work}/${outcome}.txt "${output}")
+    file(WRITE ${work}/${outcome}.stderr.txt "${errors}")
+    list(APPEND written ${outcome}.txt ${outcome}.stderr.txt)
+    if(errors)
+        message(NOTICE "${errors}")
+    endif()
+    string(REGEX REPLACE "\n$" "" output "${output}")
+    say("${output}")
+endforeach()
+
+# The outcome, in OUT for whoever reads it, replacing the last run's, which
+# another run may be writing at the same time: one at a time.
+file(LOCK ${DIR} DIRECTORY RESULT_VARIABLE status TIMEOUT 60)
+if(status)
+    fail("cannot lock the folder ${DIR}: ${status}")
+endif()
+file(GLOB old ${DIR}/c++*.txt)
+if(old)
+    file(REMOVE ${old})
+endif()
+foreach(file IN LISTS written ITEMS main.cpp)
+    file(COPY_FILE ${work}/${file} ${DIR}/${file} RESULT status)
+    if(status)
+        fail("cannot write ${DIR}/${file}: ${status}")
     endif()
 endforeach()
+file(LOCK ${DIR} DIRECTORY RELEASE)
+file(REMOVE_RECURSE ${work})

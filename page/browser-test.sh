@@ -7,9 +7,8 @@
 # package is missing is named and left out; the test is then skipped, or
 # with NUMBER_SWAP_STRICT_CHECKS=1 it fails.
 #
-# usage: browser-test.sh TOP PAGE AXE [NAME=VALUE...]
-# AXE is axe-core's axe.min.js, which npm ci installs; NAME=VALUE are the
-# CMake variables that exercises/CMakeLists.txt uses.
+# usage: browser-test.sh TOP PAGE AXE
+# AXE is axe-core's axe.min.js, which npm ci installs.
 source "${BASH_SOURCE%/*}/../tests/lib.sh"
 here=${BASH_SOURCE%/*}
 # Debian's own interpreter, which has Debian's selenium module.
@@ -47,5 +46,5 @@ read -ra engines <<<"${engines[*]}"
 display=()
 [[ " ${engines[*]} " != *" webkit "* ]] || display=(xvfb-run --auto-servernum)
 engine_list=$(IFS=,; echo "${engines[*]}")
-"${display[@]}" /usr/bin/python3 -B "$here/browser_test.py" "$1" "$2" "$3" "$engine_list" "${@:4}"
+"${display[@]}" /usr/bin/python3 -B "$here/browser_test.py" "$1" "$2" "$3" "$engine_list"
 ((${#missing[@]} == 0)) || skip "not installed: ${missing[*]}"

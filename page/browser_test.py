@@ -8,7 +8,7 @@ laptop and in Large text, the printed sheet, and axe-core's findings in
 light, dark and Large text. In Chromium it also prints the page's figures
 beside a floor page of its own.
 
-usage: /usr/bin/python3 browser_test.py [--checks-only] TOP PAGE AXE ENGINES [NAME=VALUE...]
+usage: /usr/bin/python3 browser_test.py [--checks-only] TOP PAGE AXE ENGINES
 ENGINES is a comma-separated list of chromium, firefox and webkit (run by
 browser-test.sh, which knows which are installed), checked side by side;
 then, with chromium among them, the figures alone (not with --checks-only).
@@ -30,7 +30,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-import lesson
+import exercises
 
 LIFETIMES = ("not-yet", "constructing", "alive", "destroying", "ended")
 HOSTILE = ("%", "%ZZ", "%E0%A4%A")
@@ -657,21 +657,10 @@ return new Promise((resolve) => {
     check(ours <= 1.25 * base, f"the first step is drawn {ours / base:.2f}x as late as the floor's, over 1.25x")
 
 
-def load_exercises(top, variables):
-    """Each exercise: its stem, its patch, its standards, its question as
-    the page writes it, and for each standard the outcome the page must
-    show, {"kind": "compile", "errors": {compiler: first line}} or
-    {"kind": "run", "output": lines with the exit status line}."""
-    found = []
-    for entry in lesson.exercises(top, variables):
-        outcomes = {}
-        for standard in entry["standards"]:
-            kind, expected = lesson.outcome(entry, f"c++{standard}")
-            outcomes[standard] = ({"kind": "compile", "errors": {c: lines[0] for c, lines in expected.items()}}
-                                  if kind == "compile" else {"kind": "run", "output": expected[0]})
-        found.append({"stem": entry["stem"], "patch": entry["patch"], "standards": entry["standards"],
-                      "question": lesson.inline(entry["predict"]), "outcomes": outcomes})
-    return found
+def load_exercises(top):
+    """Each exercise as its folder gives it (exercises.py), with its
+    question as the page writes it."""
+    return [dict(entry, question=exercises.inline(entry["predict"])) for entry in exercises.load(top)["exercises"]]
 
 
 def check_engine(engine, url, top, entries, axe, scratch):
@@ -705,19 +694,18 @@ def main():
     checks_only = arguments[0] == "--checks-only"
     arguments = arguments[checks_only:]
     top, page, axe_path, names = Path(arguments[0]), Path(arguments[1]).resolve(), arguments[2], arguments[3]
-    variables = arguments[4:]
     names = names.split(",")
     url = page.as_uri()
     if len(names) > 1:
         # The engines side by side, each in a process of its own.
-        runs = [subprocess.Popen([sys.executable, "-B", __file__, "--checks-only", *arguments[:3], name, *variables],
+        runs = [subprocess.Popen([sys.executable, "-B", __file__, "--checks-only", *arguments[:3], name],
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True) for name in names]
         failed = False
         for run in runs:
             print(run.communicate()[0], end="")
             failed = failed or run.returncode != 0
     else:
-        entries = load_exercises(top, {item.split("=", 1)[0]: item.split("=", 1)[1].split() for item in variables})
+        entries = load_exercises(top)
         axe = Path(axe_path).read_text(encoding="utf-8")
         with tempfile.TemporaryDirectory() as scratch:
             run_engine(names[0], lambda e, scratch: check_engine(e, url, top, entries, axe, scratch), Path(scratch))

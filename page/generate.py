@@ -4,11 +4,13 @@
 copy, steps each run under gdb (tracer.py), takes each compile error and
 sanitizer report from real builds, checks the steps, and fills the template.
 
-usage: generate.py TOP OUTPUT [NAME=VALUE...]
-TOP is the top of the source tree; each NAME=VALUE is a CMake variable that
-exercises/CMakeLists.txt uses, its words separated by spaces.
+usage: generate.py TOP OUTPUT
+TOP is the top of the source tree. Each exercise is done by its learner's
+command, exercises/exercise.cmake, once with each compiler: its patched
+copy, first errors and sanitized runs are the page's.
 """
 import base64
+import concurrent.futures
 import hashlib
 import html
 import json
@@ -21,10 +23,11 @@ import sys
 import tempfile
 from pathlib import Path
 
-import lesson
+import exercises
 
 HERE = Path(__file__).resolve().parent
-WARNINGS = ["-Wall", "-Wextra", "-pedantic", "-Werror"]
+# The exercises are made this many at a time.
+JOBS = min(8, os.cpu_count() or 1)
 # The run sees only this, as the tracer's run does, wherever it is made.
 RUN_ENVIRONMENT = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
 
@@ -34,26 +37,16 @@ class GenerateError(Exception):
 
 
 def run(command, cwd, env=None, check=True):
-    result = subprocess.run(command, cwd=cwd, env=env or RUN_ENVIRONMENT, capture_output=True,
-                            text=True, check=False)
+    """Runs a tool, found in the caller's PATH, or a program made here, in
+    the run's environment."""
+    tool = command[0] if os.sep in command[0] else shutil.which(command[0])
+    if tool is None:
+        raise GenerateError(f"{command[0]} is not installed (not found in PATH), and the page needs it")
+    result = subprocess.run([tool, *command[1:]], cwd=cwd, env=env or RUN_ENVIRONMENT,
+                            capture_output=True, text=True, check=False)
     if check and result.returncode != 0:
         raise GenerateError(f"{' '.join(command)} failed:\n{result.stdout}{result.stderr}")
     return result
-
-
-def first_error(messages):
-    """The compiler's first error and its lines of source and caret."""
-    lines = messages.splitlines()
-    for i, line in enumerate(lines):
-        if " error: " in line:
-            shown = [line]
-            # Its source line and caret are indented; the next message is not.
-            for more in lines[i + 1:]:
-                if not more[:1].isspace():
-                    break
-                shown.append(more)
-            return "\n".join(shown)
-    raise GenerateError(f"no error in the compiler's messages:\n{messages}")
 
 
 def tidy_report(text, work):
@@ -82,8 +75,9 @@ def check_trace(steps, end, name, source):
     """What every run's steps must show, whatever the program: the line
     exists, output only grows, each object is drawn once, with one name,
     and never goes back to an earlier state or vanishes before the step
-    after its end, at most one constructor or destructor starts in a step,
-    each arrow ends at an object drawn."""
+    after its end, it is constructing in a step before it is alive, at
+    most one constructor or destructor starts in a step, each arrow ends at
+    an object drawn."""
     if not steps:
         raise GenerateError(f"{name}: no step recorded")
     before, was = "", {}
@@ -102,8 +96,13 @@ def check_trace(steps, end, name, source):
         starts = 0
         for address, state in now.items():
             old = was.get(address)
-            if old is not None and state < old and not (old == LIFETIMES.index("ended") and state <= 1):
+            if old is None or (old == LIFETIMES.index("ended") and state <= 1):
+                old = None  # a new object, in storage of its own or that one ended left
+            elif state < old:
                 raise GenerateError(f"{where}: the object at {address} went back to {LIFETIMES[state]}")
+            if (state > 1 and old is None) or (state == 2 and old == 0):
+                raise GenerateError(f"{where}: the object at {address} is {LIFETIMES[state]} "
+                                    "with no step where it is constructing")
             if state in (1, 3) and old != state:
                 starts += 1
         if starts > 1:
@@ -136,29 +135,50 @@ def arrow_words(variable):
     return f"{variable['name']} points to {variable['points_to'] or 'no Number'}"
 
 
-def lifetime_words(step, obj, old, later):
+def of(name, part):
+    """NAME's PART, or for a name that is a phrase (the Number at 0x…),
+    the PART of NAME."""
+    return f"the {part} of {name}" if name.startswith("the ") else f"{name}'s {part}"
+
+
+def constructed_by_function(step, name):
+    """Whether a constructor of Number runs for name in step, the newest frame."""
+    newest = step["frames"][-1] if step["frames"] else None
+    return newest is not None and newest["function"].startswith("Number::Number") and any(
+        v["kind"] == "this" and v["points_to"] == name for v in newest["variables"])
+
+
+def lifetime_words(step, previous, obj, old, later, source):
     """What a change of an object's lifetime says, or None."""
     name = obj["name"]
-    newest = step["frames"][-1] if step["frames"] else None
-    by_function = newest is not None and newest["function"].startswith("Number::Number") and any(
-        v["kind"] == "this" and v["points_to"] == name for v in newest["variables"])
     state = obj["lifetime"]
     if state == "constructing" and old != "constructing":
-        if not by_function:
-            return (f"{name}'s copy constructor starts, the one the compiler writes, run inline "
-                    f"with no function of its own; {name}'s lifetime begins when it completes")
+        if not constructed_by_function(step, name):
+            return (f"{of(name, 'copy constructor')} starts, the one the compiler writes, run inline "
+                    f"with no function of its own; {of(name, 'lifetime')} begins when it completes")
+        holders = [f["function"] for f in step["frames"] if any(v.get("object") == name for v in f["variables"])]
+        caller = step["frames"][-2]["function"] if len(step["frames"]) > 1 else None
         holder = later(name)
-        if holder is not None and not any(v.get("object") == name
-                                           for f in step["frames"] for v in f["variables"]):
+        if not holders and holder is not None:
             # A prvalue that becomes a parameter: made in the parameter's place.
-            return (f"{name}'s constructor starts: the prvalue initialises {holder}'s parameter "
-                    f"{name} itself, with no temporary ([dcl.init]/17.6.1, [expr.call]/4); "
-                    f"{name}'s lifetime begins when it returns")
-        return f"{name}'s constructor starts; {name}'s lifetime begins when it returns"
+            why = (f"the prvalue initialises {holder}'s parameter {name} itself, with no temporary "
+                   "([dcl.init]/17.6.1, [expr.call]/4)")
+        elif holders and caller not in holders:
+            # A prvalue returned: made in the place of the object it initialises.
+            why = (f"the prvalue in {caller} initialises {name} itself, with no temporary "
+                   "([dcl.init]/17.6.1, [stmt.return]/2)")
+        elif len(step["frames"]) > 1 and re.search(rf"\b{re.escape(name)}\s*=\s*Number\s*[{{(]",
+                                                    source_line(source, step["frames"][-2]["line"])):
+            why = f"the prvalue initialises {name} itself, with no temporary ([dcl.init]/17.6.1)"
+        else:
+            return f"{of(name, 'constructor')} starts; {of(name, 'lifetime')} begins when it returns"
+        return f"{of(name, 'constructor')} starts: {why}; {of(name, 'lifetime')} begins when it returns"
     if state == "alive" and old == "constructing":
-        return f"{name}'s construction is complete: {name}'s lifetime has begun"
+        if constructed_by_function(previous, name):
+            return f"{of(name, 'constructor')} has returned: {of(name, 'lifetime')} has begun"
+        return f"{of(name, 'copy')} is complete: {of(name, 'lifetime')} has begun"
     if state == "destroying" and old != "destroying":
-        return f"{name}'s destructor starts; {name}'s lifetime ends as it starts"
+        return f"{of(name, 'destructor')} starts; {of(name, 'lifetime')} ends as it starts"
     if state == "ended" and old == "destroying":
         return f"{name} is destroyed"
     return None
@@ -170,10 +190,21 @@ def undefined(step, next_step, source):
     if not step["frames"] or step["line"] is None:
         return None
     line = source_line(source, step["line"])
+    ended = {obj["name"] for obj in step["objects"] if obj["lifetime"] == "ended"}
     for variable in step["frames"][-1]["variables"]:
-        if variable["kind"] != "pointer" or variable["value"] != "0x0":
+        if variable["kind"] != "pointer":
             continue
         name = variable["name"]
+        if variable["points_to"] in ended:
+            gone = variable["points_to"]
+            if re.search(rf"\bdelete\s+{re.escape(name)}\b", line):
+                return (f"{name} points to where {gone} was, whose lifetime has ended, so deleting "
+                        f"it again is undefined behaviour ([expr.delete]/2)")
+            if re.search(rf"\b{re.escape(name)}\s*->|\*\s*{re.escape(name)}\b", line):
+                return (f"{name} points to where {gone} was, whose lifetime has ended, so an access "
+                        f"through it is undefined behaviour ([basic.life]/6)")
+        if variable["value"] != "0x0":
+            continue
         member = re.search(rf"\b{re.escape(name)}\s*->\s*(\w+)", line)
         if member:
             return (f"{name} holds no object's address, so {name}->{member.group(1)}, which is "
@@ -223,18 +254,23 @@ def captions(steps, source):
                     old_state = old["lifetime"]
                     if old["name"] != obj["name"]:
                         ends.append(f"{old['name']} is now called {obj['name']}")
-                words = lifetime_words(step, obj, old_state, later_holder(index))
+                words = lifetime_words(step, previous, obj, old_state, later_holder(index), source)
                 if words:
                     (starts if obj["lifetime"] in ("constructing", "destroying") else ends).append(words)
                 elif obj["changed"] and old_state == obj["lifetime"]:
-                    values.append(f"{obj['name']}'s val is now {obj['val']}")
+                    values.append(f"{of(obj['name'], 'val')} is now {obj['val']}")
             said += ends
             old_frames = previous["frames"]
             if frames and (len(frames) > len(old_frames) or (
                     len(frames) == len(old_frames) and this_of(frames[-1]) != this_of(old_frames[-1]))):
                 newest = frames[-1]
+                ended = {o["name"] for o in step["objects"] if o["lifetime"] == "ended"}
+                again = [v["points_to"] for v in newest["variables"]
+                         if v["kind"] == "this" and v["points_to"] in ended]
+                if again:
+                    said.append(f"a destructor starts again where {again[0]} was, on no object")
                 # A constructor's or destructor's start is said as its object's.
-                if not newest["function"].startswith(("Number::Number", "Number::~Number")):
+                elif not newest["function"].startswith(("Number::Number", "Number::~Number")):
                     arrows = [arrow_words(v) for v in newest["variables"]
                               if v["kind"] in ("pointer", "this", "reference") and v["value"] is not None]
                     said.append(f"{newest['function']} is called" +
@@ -250,7 +286,7 @@ def captions(steps, source):
             said.append(f"next, line {step['line']}: {source_line(source, step['line'])}")
         sentence = "; ".join(said)
         # The first word is capitalised unless it is a name from the code.
-        if sentence.startswith(("the ", "back ", "next")):
+        if sentence.startswith(("the ", "back ", "next", "a ")):
             sentence = sentence[0].upper() + sentence[1:]
         if ub:
             step["ub"] = ub
@@ -265,8 +301,8 @@ def captions(steps, source):
         previous = step
 
 
-def build_run(entry, standard, work, sanitized):
-    """The stepped run, and with a sanitizer in the options the real runs."""
+def build_run(entry, standard, work):
+    """The stepped run."""
     options = [o for o in entry["options"] if not o.startswith("-fsanitize") and not o.startswith("-O")]
     executable = work / "traced"
     run(["g++", f"-std=c++{standard}", "-O0", "-g", *options, "main.cpp", "-o", str(executable)], work)
@@ -284,56 +320,42 @@ def build_run(entry, standard, work, sanitized):
     # Each step's output is the start of the run's: its length says it.
     for step in steps:
         step["output"] = len(step["output"])
-    result = {"kind": "run", "standard": standard, "steps": steps, "output": data["output"],
-              "signal": data["signal"], "status": data["status"]}
-    if sanitized:
-        result["sanitized"] = []
-        for compiler in lesson.COMPILERS:
-            program = work / compiler / "number-swap"
-            program.parent.mkdir()
-            run([compiler, f"-std=c++{standard}", *WARNINGS, *entry["options"], "main.cpp",
-                 "-o", str(program)], work)
-            environment = dict(RUN_ENVIRONMENT)
-            environment.update(item.split("=", 1) for item in entry["environment"])
-            ran = run([str(program)], work, env=environment, check=False)
-            result["sanitized"].append({
-                "compiler": compiler, "status": ran.returncode, "output": ran.stdout,
-                "report": tidy_report(ran.stderr, work)})
+    result = {"kind": "run", "standard": standard, "steps": steps, "output": data["output"]}
     return result, data
 
 
+def learner(entry, compiler, work):
+    """The exercise done by its learner's command with one compiler, in a
+    folder of its own: the folder it wrote its outcome into."""
+    out = work / compiler
+    result = run(["cmake", f"-DNAME={entry['stem']}", f"-DCOMPILER={compiler}", f"-DDIR={out}",
+                  "-P", str(entry["folder"].parent / "exercise.cmake")], work,
+                 env=dict(RUN_ENVIRONMENT), check=False)
+    if result.returncode != 0:
+        raise GenerateError(f"{entry['stem']}: exercise-{entry['stem']} failed with {compiler}:\n"
+                            f"{result.stdout}{result.stderr}")
+    return out
+
+
 def check_run(entry, standard, data, result):
-    """The stepped run writes what the exercises page says, and ends as it
-    says unless a sanitizer's runs are the outcome; those must match it all."""
-    expected = lesson.outcome(entry, f"c++{standard}")[1][0]
-    if data["output"].splitlines() != expected[:-1]:
-        raise GenerateError(f"{entry['stem']}: the stepped run wrote {data['output']!r}, "
-                            f"exercises/README.md says {expected[:-1]}")
+    """The stepped run writes the exercise's outcome file and ends as it
+    says, unless a sanitizer's runs are the outcome: then it only begins so."""
+    expected = entry["outcomes"][standard]["output"]
+    name = f"exercises/{entry['stem']}/c++{standard}.txt"
+    written = data["output"].splitlines()
+    # Where a sanitizer stops the run at its undefined behaviour, the stepped
+    # run, without one, goes on with one possible outcome of it.
+    if "sanitized" in result:
+        written = written[:len(expected) - 1]
+    if written != expected[:-1]:
+        raise GenerateError(f"{entry['stem']}: the stepped run wrote {data['output']!r}, {name} says "
+                            f"{expected[:-1]}")
     if "sanitized" not in result:
         # A shell gives a run that a signal ended 128 and the signal's number.
         status = 128 + signal.Signals[data["signal"]].value if data["signal"] else data["status"]
         if f"exit status {status}" != expected[-1]:
             raise GenerateError(f"{entry['stem']}: the stepped run ended with "
                                 f"{data['signal'] or data['status']}, not {expected[-1]}")
-        return
-    for ran in result["sanitized"]:
-        keys = lesson.outcome(entry, f"c++{standard}", ran["compiler"])[1][1]
-        shown = ran["output"].splitlines() + [f"exit status {ran['status']}"]
-        if shown != expected or any(key not in ran["report"] for key in keys):
-            raise GenerateError(f"{entry['stem']}: {ran['compiler']}'s run differs from "
-                                f"exercises/README.md:\n{ran['output']}{ran['report']}")
-
-
-def build_compile(entry, standard, work):
-    errors = []
-    for compiler in lesson.COMPILERS:
-        result = run([compiler, f"-std=c++{standard}", *WARNINGS, *entry["options"], "-c", "main.cpp",
-                      "-o", os.devnull], work, check=False)
-        if result.returncode == 0:
-            raise GenerateError(f"{entry['stem']}: {compiler} compiled it as C++{standard}, "
-                                "where exercises/README.md says it does not compile")
-        errors.append({"compiler": compiler, "error": first_error(result.stderr)})
-    return {"kind": "compile", "standard": standard, "errors": errors}
 
 
 def patch_text(patch):
@@ -342,33 +364,55 @@ def patch_text(patch):
                    if not line.startswith("# SPDX-"))
 
 
-def exercise_data(entry, top, scratch):
+def exercise_data(entry, compilers, warnings, scratch):
     work = scratch / entry["stem"]
     work.mkdir()
-    shutil.copyfile(top / "main.cpp", work / "main.cpp")
-    run(["patch", "--forward", "--fuzz=0", "--no-backup-if-mismatch", "--reject-file=-", "-i",
-         str(entry["patch"]), "main.cpp"], work)
+    done = {compiler: learner(entry, compiler, work) for compiler in compilers}
+    # The learner's command's changed copy, the same from each compiler's run.
+    shutil.copyfile(done[compilers[0]] / "main.cpp", work / "main.cpp")
     source = (work / "main.cpp").read_text(encoding="utf-8")
-    sanitized = any(o.startswith("-fsanitize") for o in entry["options"])
     outcomes = []
     for standard in entry["standards"]:
-        kind, expected = lesson.outcome(entry, f"c++{standard}")
-        if kind == "compile":
-            result = build_compile(entry, standard, work)
-            for error in result["errors"]:
-                if expected.get(error["compiler"]) and expected[error["compiler"]][0] not in error["error"]:
-                    raise GenerateError(f"{entry['stem']}: {error['compiler']}'s first error is "
-                                        f"not {expected[error['compiler']][0]!r}: {error['error']}")
+        expected = entry["outcomes"][standard]
+        name = f"c++{standard}"
+        if expected["kind"] == "compile":
+            errors = []
+            for compiler, out in done.items():
+                shown = (out / f"{name}.first-error.txt").read_text(encoding="utf-8")
+                if compiler in expected["errors"] and shown != expected["errors"][compiler]:
+                    raise GenerateError(f"{entry['stem']}: {compiler}'s first error differs from "
+                                        f"exercises/{entry['stem']}/{name}.{compiler}.first-error.txt:"
+                                        f"\n{shown}")
+                errors.append({"compiler": compiler, "error": shown.rstrip("\n")})
+            result = {"kind": "compile", "standard": standard, "errors": errors}
         else:
-            result, data = build_run(entry, standard, work, sanitized)
+            result, data = build_run(entry, standard, work)
+            if entry["sanitizer"]:
+                result["sanitized"] = []
+                for compiler, out in done.items():
+                    output = (out / f"{name}.txt").read_text(encoding="utf-8").splitlines()
+                    report = (out / f"{name}.stderr.txt").read_text(encoding="utf-8")
+                    if output != expected["output"] or any(k not in report for k in entry["stderr_holds"]):
+                        raise GenerateError(f"{entry['stem']}: {compiler}'s run differs from "
+                                            f"exercises/{entry['stem']}/:\n{output}\n{report}")
+                    status = int(output[-1].split()[-1])
+                    result["sanitized"].append({
+                        "compiler": compiler, "status": status, "output": "".join(l + "\n" for l in output[:-1]),
+                        "report": tidy_report(re.sub(rf"{re.escape(str(out))}/run-[0-9a-z]+/", "", report), out)})
+            else:
+                # What the shell and the program said on standard error, such
+                # as the shell's "Aborted", where both compilers' runs agree.
+                said = {(out / f"{name}.stderr.txt").read_text(encoding="utf-8") for out in done.values()}
+                if len(said) == 1 and "" not in said:
+                    result["stderr"] = said.pop()
             check_run(entry, standard, data, result)
         outcomes.append(result)
-    return {"stem": entry["stem"], "title": lesson.inline(entry["title"]),
-            "change": lesson.inline(entry["change"]), "predict": lesson.inline(entry["predict"]),
-            "explanation": [{"p": lesson.inline(item)} if kind == "p" else {"pre": "\n".join(item)}
+    return {"stem": entry["stem"], "title": exercises.inline(entry["title"]),
+            "change": exercises.inline(entry["change"]), "predict": exercises.inline(entry["predict"]),
+            "explanation": [{"p": exercises.inline(item)} if kind == "p" else {"pre": "\n".join(item)}
                             for kind, item in entry["explanation"]],
             "patch": patch_text(entry["patch"]), "source": source, "outcomes": outcomes,
-            "options": " ".join([f"-std=c++{entry['standards'][0]}", *WARNINGS, *entry["options"]])}
+            "options": " ".join([f"-std=c++{entry['standards'][0]}", *warnings, *entry["options"]])}
 
 
 def program_data(top, scratch):
@@ -376,7 +420,7 @@ def program_data(top, scratch):
     work.mkdir()
     shutil.copyfile(top / "main.cpp", work / "main.cpp")
     entry = {"stem": "main", "options": [], "environment": []}
-    result, data = build_run(entry, "17", work, False)
+    result, data = build_run(entry, "17", work)
     expected = (top / "tests" / "expected_output.txt").read_text(encoding="utf-8")
     if data["output"] != expected or data["status"] != 0:
         raise GenerateError("the stepped program did not write tests/expected_output.txt "
@@ -392,25 +436,12 @@ def csp_hash(text):
 def share_lines(data):
     """The sources as numbers of lines in one table: the copies of main.cpp
     differ in a line or two."""
-    numbers = {}
+    table, numbers = [], {}
     for holder in [data["program"], *data["exercises"]]:
         holder["source"] = [numbers.setdefault(line, len(numbers))
                             for line in holder["source"].splitlines()]
-    data["lines"] = sorted(numbers, key=numbers.get)
-
-
-def readable_json(value):
-    """JSON that a diff can show: each object or array longer than a line
-    broken into one item a line (lists of numbers, the sources, left
-    whole), unindented, which keeps the page's size."""
-    flat = json.dumps(value, ensure_ascii=False, sort_keys=True, separators=(",", ":"))
-    numbers = isinstance(value, list) and all(isinstance(item, (int, float)) for item in value)
-    if not isinstance(value, (dict, list)) or numbers or len(flat) <= 160:
-        return flat
-    if isinstance(value, dict):
-        items = [f"{json.dumps(key, ensure_ascii=False)}:{readable_json(value[key])}" for key in sorted(value)]
-        return "{\n" + ",\n".join(items) + "\n}"
-    return "[\n" + ",\n".join(readable_json(item) for item in value) + "\n]"
+    table = sorted(numbers, key=numbers.get)
+    data["lines"] = table
 
 
 def fill(data):
@@ -418,36 +449,47 @@ def fill(data):
     template = (HERE / "template.html").read_text(encoding="utf-8")
     style = (HERE / "page.css").read_text(encoding="utf-8")
     script = (HERE / "page.js").read_text(encoding="utf-8")
-    # The data is read as JSON, never run; "</" or "<!" could end or
-    # change its element, and is written as an escape inside its string.
-    embedded = re.sub(r"<(?=[/!])", r"\\u003c", readable_json(data))
+    # The data is read as JSON, never run; "</" could end its element.
+    embedded = json.dumps(data, ensure_ascii=False, sort_keys=True, separators=(",", ":"))
+    embedded = embedded.replace("</", "<\\/")
+    sheet = "\n".join(
+        f'<li><h3>{e["title"]}</h3><p>{e["change"]}</p><p>{e["predict"]}</p>'
+        '<div class="write" aria-hidden="true"></div></li>' for e in data["exercises"])
     nav = "\n".join(f'<li><a href="#{e["stem"]}">{html.escape(e["stem"].split("-")[0])}. {e["title"]}</a></li>'
                     for e in data["exercises"])
-    # Each link of the navigation has its target, at the top of the lesson.
-    anchors = "".join(f'<span id="{html.escape(e["stem"])}"></span>' for e in data["exercises"])
     policy = f"default-src 'none'; script-src {csp_hash(script)}; style-src {csp_hash(style)}"
     page = template
     for key, value in (("POLICY", policy), ("STYLE", style), ("SCRIPT", script), ("DATA", embedded),
-                       ("ANCHORS", anchors), ("NAV", nav)):
+                       ("SHEET", sheet), ("NAV", nav)):
         page = page.replace("{{" + key + "}}", value)
     return page
 
 
+def scratch_parent():
+    """TMPDIR, unless it holds a double quote: the sanitizers' symbolizer
+    reads the program's path in double quotes and waits forever on one
+    more, so the sanitized runs are made under the system's folder then."""
+    wanted = tempfile.gettempdir()
+    if '"' not in wanted:
+        return wanted
+    return next((folder for folder in ("/tmp", "/var/tmp") if os.access(folder, os.W_OK | os.X_OK)), wanted)
+
+
 def main():
-    if len(sys.argv) < 3:
-        sys.exit("usage: generate.py TOP OUTPUT [NAME=VALUE...]")
+    if len(sys.argv) != 3:
+        sys.exit("usage: generate.py TOP OUTPUT")
     top, output = Path(sys.argv[1]).resolve(), Path(sys.argv[2])
-    variables = {}
-    for item in sys.argv[3:]:
-        name, _, value = item.partition("=")
-        variables[name] = value.split()
     try:
-        with tempfile.TemporaryDirectory() as scratch:
+        found = exercises.load(top)
+        with tempfile.TemporaryDirectory(dir=scratch_parent()) as scratch:
             scratch = Path(scratch)
-            data = {"program": program_data(top, scratch),
-                    "exercises": [exercise_data(e, top, scratch)
-                                  for e in lesson.exercises(top, variables)]}
-    except (GenerateError, lesson.LessonError) as error:
+            # Side by side: each works in a folder of its own.
+            with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+                program = pool.submit(program_data, top, scratch)
+                done = [pool.submit(exercise_data, e, found["compilers"], found["warnings"], scratch)
+                        for e in found["exercises"]]
+                data = {"program": program.result(), "exercises": [d.result() for d in done]}
+    except (GenerateError, exercises.ExercisesError) as error:
         sys.exit(f"generate.py: {error}")
     output.write_text(fill(data), encoding="utf-8")
 

@@ -196,6 +196,8 @@ class Trace:
         running = lifetime_frames()
         for address, (state, _) in running.items():
             known = self.at.get(address)
+            if known is not None and known.state == "ended" and state == "destroying":
+                continue  # a destructor run again where an object has ended: no object is there
             if known is None or known.state in ("not-yet", "ended") or state == "destroying":
                 self.life(address, state).state = state
         for known in self.at.values():
@@ -360,9 +362,8 @@ class Trace:
                         entry["value"] = ", ".join(names[k] for k in entry["value"]) or "empty"
                     elif entry["kind"] in ("pointer", "this", "reference"):
                         to = entry.pop("to", None)
-                        if entry["value"] is not None:
-                            key = "refers_to" if entry["kind"] == "reference" else "points_to"
-                            entry[key] = names.get(to, "") if to is not None else ""
+                        key = "refers_to" if entry["kind"] == "reference" else "points_to"
+                        entry[key] = names.get(to, "") if to is not None else ""
                     key = (depth, frame["function"], entry["name"])
                     values[key] = entry["value"]
                     entry["changed"] = key in previous_values and entry["value"] is not None \

@@ -24,9 +24,12 @@
 #                       small to start up to more than enough, with the
 #                       output to a file, to /dev/full, and with write(1) or
 #                       close(1) failing with 524: every run fails before it
-#                       writes, or writes exactly the four whole lines (and
-#                       then the one error line) with the right status.
-#                       Never an abort, never a line in pieces.
+#                       writes, or writes exactly the expected lines, each
+#                       whole (and then the one error line) with the right
+#                       status. Never an abort, never a line in pieces.
+# Where the output differs from EXPECTED_OUTPUT, either may be wrong, and the
+# failure names both; every other failure, once the output is right, is the
+# program's.
 #
 # usage: tests/end_to_end.sh CASE SYSTEM EXPECTED_OUTPUT [EMULATOR...] EXECUTABLE
 # SYSTEM is the program's (CMAKE_SYSTEM_NAME: Linux, Windows, ...).
@@ -51,7 +54,8 @@ prefix='number-swap: write error on standard output: '
 # Windows' C runtime writes in text mode, each newline as CR LF.
 newline=$'\n'
 [[ $system != Windows ]] || newline=$'\r\n'
-fix_output="fix main.cpp, or, if the output is meant to change, tests/expected_output.txt"
+fix_output="fix main.cpp, or, if the output is meant to change, tests/expected_output.txt \
+(and then run tools/update-copies)"
 
 # The bytes $1 must hold: each line of $2, ended as the program ends lines.
 expect_lines() {
@@ -61,6 +65,7 @@ expect_lines() {
     done <"$2" >"$1"
 }
 expect_lines "$work/expected" "$expected"
+line_count=$(($(wc -l <"$expected")))
 
 # Starts the program as the case says, after the command $@ (a tracer, or
 # nothing), with its output to $work/out and errors to $work/err; sets status.
@@ -103,19 +108,21 @@ program_writes() {
 }
 
 # What strace shows of one write of the line $2 to descriptor $1 that returns
-# $3, or the length of the line when $3 is left out.
+# $3, or the length of the line when $3 is left out; strace escapes a
+# backslash and a double quote.
 shown_write() {
-    local size=$((${#2} + 1))
-    printf 'write(%d, "%s\\n", %d) = %s\n' "$1" "$2" "$size" "${3:-$size}"
+    local size=$((${#2} + 1)) text=${2//\\/\\\\}
+    text=${text//\"/\\\"}
+    printf 'write(%d, "%s\\n", %d) = %s\n' "$1" "$text" "$size" "${3:-$size}"
 }
 
 normal_run() {
     local line writes want=
     start
     ((status == 0)) || fail "$case_name: status $status, expected 0; standard error:" \
-        "$(cat "$work/err")" "$fix_output"
+        "$(cat "$work/err")" "fix main.cpp"
     [[ ! -s $work/err ]] || fail "$case_name: standard error is not empty:" "$(cat "$work/err")" \
-        "$fix_output"
+        "fix main.cpp"
     cmp -s "$work/expected" "$work/out" ||
         fail "$case_name: standard output differs from tests/expected_output.txt:" \
             "$(diff -u --label tests/expected_output.txt --label "the program's output" \
@@ -190,6 +197,14 @@ close_fails() {
 memory_short() {
     local line variant n pid failed=0 pids=()
     local -A wants targets injects statuses
+    # With no limit, the output is the expected lines: a wrong line is told
+    # from a run that fails under a limit.
+    "$exe" </dev/null >"$work/unlimited.out" 2>/dev/null ||
+        fail "with no limit: status $?, expected 0; fix main.cpp"
+    cmp -s "$work/unlimited.out" "$expected" ||
+        fail "with no limit, the output differs from tests/expected_output.txt:" \
+            "$(diff -u --label tests/expected_output.txt --label "the program's output" \
+                "$expected" "$work/unlimited.out")" "$fix_output"
     # shellcheck disable=SC2016 # the inner shell expands $1 and $2
     n=$(close_number sh -c 'ulimit -v "$1" && exec "$2"' sh unlimited "$exe")
     [[ -n $n ]] || fail "the program never closes standard output; fix main.cpp"
@@ -198,7 +213,7 @@ memory_short() {
     # which the C library has no message and makes one on the heap.
     targets=([file]=$work/file.out [full]=/dev/full [write-524]=$work/write-524.out
         [close-524]=$work/close-524.out)
-    injects=([file]=none [full]=none [write-524]=write:error=524:when=1..4
+    injects=([file]=none [full]=none [write-524]=write:error=524:when=1..$line_count
         [close-524]=close:error=524:when=$n)
     statuses=([file]=0 [full]=1 [write-524]=1 [close-524]=1)
     while IFS= read -r line; do
@@ -233,7 +248,7 @@ memory_short() {
         ((status == statuses[$1])) || fail "$run, expected ${statuses[$1]}; fix main.cpp"
         if [[ $1 == file || $1 == close-524 ]]; then
             cmp -s "$target" "$expected" ||
-                fail "$run, but the output differs from tests/expected_output.txt" "$fix_output"
+                fail "$run, but the output differs from that with no limit; fix main.cpp"
         fi
         [[ $1 != file ]] || (($2 < 8192)) || touch "$work/normal"
         [[ $writes == "${wants[$1]}" ]] || fail "$run; its writes, then the expected ones:" \

@@ -1,0 +1,72 @@
+# SPDX-FileCopyrightText: 2026 the number-swap authors
+# SPDX-License-Identifier: MIT
+"""The test exercises-page: the commands of exercises/README.md as a whole.
+Every build command compiles with the warnings of common.json and runs its
+program only when the build worked (&&, not the last program built); each
+exercise's section has a block with its target, and its build commands show
+the options of its exercise.json.
+
+usage: check_page.py TOP"""
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "page"))
+import exercises  # noqa: E402
+
+
+def sections(lines):
+    """Each exercise's build commands and command blocks before its Outcome,
+    by the stem of the patch it links."""
+    found, stem, state, commands = {}, None, "before", []
+    for line in lines:
+        if line.startswith("## "):
+            stem, state = None, "before"
+        elif stem is None and "/change.patch)" in line:
+            stem = line.split("/change.patch)")[0].rsplit("(", 1)[-1]
+            commands = found.setdefault(stem, [])
+        if stem is None:
+            continue
+        if line == "<details><summary>Outcome</summary>":
+            state = "outcome"
+        elif state == "before" and line.startswith("```"):
+            state = "block"
+        elif state == "block" and line.startswith("```"):
+            state = "before"
+        elif state == "block":
+            commands.append(line)
+    return found
+
+
+def main():
+    top = Path(sys.argv[1])
+    page = top / "exercises" / "README.md"
+    lines = page.read_text(encoding="utf-8").splitlines()
+    found = exercises.load(top)
+    faults = []
+    for line in lines:
+        if " -o number-swap" not in line:
+            continue
+        if " -o number-swap && " not in line:
+            faults.append(f"a build command that does not run its program with &&: {line}")
+        faults += [f"a build command without {flag}, with which exercise-STEM compiles: {line}"
+                   for flag in found["warnings"] if f" {flag} " not in f" {line} "]
+    commands = sections(lines)
+    for entry in found["exercises"]:
+        stem = entry["stem"]
+        shown = " " + " ".join(commands.get(stem, [])) + " "
+        if f" --target exercise-{stem} " not in shown:
+            faults.append(f"{stem}: no command block before the Outcome has the target exercise-{stem}")
+        faults += [f"{stem}: no build command before the Outcome has {option}, which its "
+                   "exercise.json gives" for option in entry["options"] if f" {option} " not in shown]
+    for fault in faults:
+        print(f"{page}: {fault}", file=sys.stderr)
+    if faults:
+        sys.exit(1)
+    print(f"{page}: every command compiles and runs as the exercises do")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except exercises.ExercisesError as error:
+        sys.exit(f"check_page.py: {error}")

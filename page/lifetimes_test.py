@@ -1,0 +1,151 @@
+# SPDX-FileCopyrightText: 2026 the number-swap authors
+# SPDX-License-Identifier: MIT
+"""The lifetimes the page draws against the real runs: for the program and
+each exercise's stepped run, the source the page holds is built as the
+page's stepped build (g++ -O0 -g), its constructions and destructions are
+recorded by lifetime_record.py under gdb, and the page's steps must show
+the same, object by object and in order: a step of its own where each
+object enters "constructing" and "destroying". The page's steps must also
+draw each object once, never in an earlier state than before, and until
+at least the step after its end.
+
+usage: lifetimes_test.py PAGE
+"""
+import json
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+LIFETIMES = ("not-yet", "constructing", "alive", "destroying", "ended")
+STARTS = {"constructing": "construct", "destroying": "destroy"}
+
+
+def page_data(page):
+    text = Path(page).read_text(encoding="utf-8")
+    found = re.search(r'<script type="application/json" id="lesson-data">(.*?)</script>', text, re.S)
+    if found is None:
+        sys.exit(f"lifetimes_test.py: {page} holds no lesson data")
+    return json.loads(found.group(1).replace("<\\/", "</"))
+
+
+def runs(data):
+    """(name, source, standard, options) of each stepped run, with its steps."""
+    def text(source):
+        return source if isinstance(source, str) else "".join(f"{data['lines'][n]}\n" for n in source)
+
+    yield "main", text(data["program"]["source"]), "17", [], data["program"]["steps"]
+    for exercise in data["exercises"]:
+        for outcome in exercise["outcomes"]:
+            if outcome["kind"] == "run":
+                # The options as the stepped build takes them: no sanitizer, no other -O.
+                options = [o for o in exercise["options"].split()
+                           if not o.startswith(("-std=", "-O", "-fsanitize"))]
+                yield exercise["stem"], text(exercise["source"]), outcome["standard"], options, outcome["steps"]
+
+
+def drawn_events(name, steps, faults):
+    """The page's starts in order, [kind, address as drawn], and the faults
+    of its drawing."""
+    events, was, destructing = [], {}, []
+    for number, step in enumerate(steps, 1):
+        where = f"{name}: step {number}"
+        addresses = [obj["address"] for obj in step["objects"]]
+        names = [obj["name"] for obj in step["objects"]]
+        if len(set(addresses)) != len(addresses) or len(set(names)) != len(names):
+            faults.append(f"{where}: an object drawn twice: {names}")
+        now, starts = {}, 0
+        for obj in step["objects"]:
+            if obj.get("lifetime") not in LIFETIMES:
+                faults.append(f"{where}: {obj['name']} has no lifetime of {LIFETIMES}")
+                obj["lifetime"] = "alive"  # as a page that draws only what is alive means it
+            state = LIFETIMES.index(obj["lifetime"])
+            old = was.get(obj["address"])
+            # Storage that an ended object left may hold a new one.
+            new = old is None or (old == 4 and state <= 1)
+            if not new and state < old:
+                faults.append(f"{where}: {obj['name']} went back from {LIFETIMES[old]} to {obj['lifetime']}")
+            if obj["lifetime"] in STARTS and (new or old != state):
+                events.append([STARTS[obj["lifetime"]], obj["address"]])
+                starts += 1
+            now[obj["address"]] = state
+        # A destructor that starts where an object has ended: drawn ended, as no object is there.
+        this = [v["value"] for f in step["frames"][-1:] if f["function"].startswith("Number::~Number")
+                for v in f["variables"] if v["kind"] == "this"]
+        if this and this != destructing and now.get(this[0]) == 4 and was.get(this[0]) == 4:
+            events.append(["destroy", this[0]])
+            starts += 1
+        destructing = this
+        if starts > 1:
+            faults.append(f"{where}: {starts} constructions or destructions start in one step")
+        faults += [f"{where}: the object at {a} is gone before the step after its end"
+                   for a, state in was.items() if a not in now and state != 4]
+        was = now
+    return events
+
+
+def identities(events):
+    """Each event as (kind, the number of its object in order of construction)."""
+    at, made, named = {}, 0, []
+    for kind, address in events:
+        if kind == "construct" or address not in at:
+            at[address], made = made, made + 1
+        named.append((kind, at[address]))
+    return named
+
+
+def recorded_events(source, standard, options, work):
+    (work / "main.cpp").write_text(source, encoding="utf-8")
+    executable = work / "traced"
+    subprocess.run(["g++", f"-std=c++{standard}", "-O0", "-g", *options, "main.cpp", "-o", str(executable)],
+                   cwd=work, check=True)
+    record = work / "record.json"
+    arguments = json.dumps([str(executable), str(record)])
+    ran = subprocess.run(["gdb", "-q", "--nx", "-batch", "-ex", f"python ARGS = {arguments}",
+                          "-x", str(HERE / "lifetime_record.py")], cwd=work, capture_output=True, text=True,
+                         check=False)
+    if ran.returncode != 0 or not record.exists():
+        sys.exit(f"lifetimes_test.py: gdb could not record {work}:\n{ran.stdout}{ran.stderr}")
+    return json.loads(record.read_text(encoding="utf-8"))
+
+
+def compare(name, drawn, recorded, faults):
+    """The same objects in the same order, each at its real address moved
+    by one amount per region, as the tracer draws it."""
+    if identities(drawn) != identities([[k, a] for k, a, _ in recorded]):
+        faults.append(f"{name}: the page draws {len(drawn)} starts "
+                      f"{[f'{k} {a}' for k, a in drawn]}, the run makes "
+                      f"{[f'{k} {hex(a)}' for k, a, _ in recorded]}")
+        return
+    moved = {}
+    for (_, shown), (_, real, region) in zip(drawn, recorded):
+        moved.setdefault(region, set()).add(int(shown, 16) - real)
+    for region, amounts in moved.items():
+        if len(amounts) != 1:
+            faults.append(f"{name}: the {region}'s objects are drawn at addresses moved by "
+                          f"different amounts: {sorted(amounts)}")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: lifetimes_test.py PAGE")
+    faults, checked = [], 0
+    with tempfile.TemporaryDirectory() as scratch:
+        for name, source, standard, options, steps in runs(page_data(sys.argv[1])):
+            work = Path(scratch) / name
+            work.mkdir()
+            run_faults = []
+            drawn = drawn_events(name, steps, run_faults)
+            compare(name, drawn, recorded_events(source, standard, options, work), run_faults)
+            faults += run_faults
+            checked += 1
+            print(f"{name}: {len(drawn)} constructions and destructions"
+                  f"{', ' + str(len(run_faults)) + ' faults' if run_faults else ', as the run makes them'}")
+    if faults or not checked:
+        sys.exit("\n".join(faults) or "lifetimes_test.py: no stepped run on the page")
+
+
+if __name__ == "__main__":
+    main()
