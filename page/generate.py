@@ -436,12 +436,25 @@ def csp_hash(text):
 def share_lines(data):
     """The sources as numbers of lines in one table: the copies of main.cpp
     differ in a line or two."""
-    table, numbers = [], {}
+    numbers = {}
     for holder in [data["program"], *data["exercises"]]:
         holder["source"] = [numbers.setdefault(line, len(numbers))
                             for line in holder["source"].splitlines()]
-    table = sorted(numbers, key=numbers.get)
-    data["lines"] = table
+    data["lines"] = sorted(numbers, key=numbers.get)
+
+
+def readable_json(value):
+    """JSON that a diff can show: each object or array longer than a line
+    broken into one item a line (lists of numbers, the sources, left
+    whole), unindented, which keeps the page's size."""
+    flat = json.dumps(value, ensure_ascii=False, sort_keys=True, separators=(",", ":"))
+    numbers = isinstance(value, list) and all(isinstance(item, (int, float)) for item in value)
+    if not isinstance(value, (dict, list)) or numbers or len(flat) <= 160:
+        return flat
+    if isinstance(value, dict):
+        items = [f"{json.dumps(key, ensure_ascii=False)}:{readable_json(value[key])}" for key in sorted(value)]
+        return "{\n" + ",\n".join(items) + "\n}"
+    return "[\n" + ",\n".join(readable_json(item) for item in value) + "\n]"
 
 
 def fill(data):
@@ -449,18 +462,17 @@ def fill(data):
     template = (HERE / "template.html").read_text(encoding="utf-8")
     style = (HERE / "page.css").read_text(encoding="utf-8")
     script = (HERE / "page.js").read_text(encoding="utf-8")
-    # The data is read as JSON, never run; "</" could end its element.
-    embedded = json.dumps(data, ensure_ascii=False, sort_keys=True, separators=(",", ":"))
-    embedded = embedded.replace("</", "<\\/")
-    sheet = "\n".join(
-        f'<li><h3>{e["title"]}</h3><p>{e["change"]}</p><p>{e["predict"]}</p>'
-        '<div class="write" aria-hidden="true"></div></li>' for e in data["exercises"])
+    # The data is read as JSON, never run; "</" or "<!" could end or
+    # change its element, and is written as an escape inside its string.
+    embedded = re.sub(r"<(?=[/!])", r"\\u003c", readable_json(data))
     nav = "\n".join(f'<li><a href="#{e["stem"]}">{html.escape(e["stem"].split("-")[0])}. {e["title"]}</a></li>'
                     for e in data["exercises"])
+    # Each link of the navigation has its target, at the top of the lesson.
+    anchors = "".join(f'<span id="{html.escape(e["stem"])}"></span>' for e in data["exercises"])
     policy = f"default-src 'none'; script-src {csp_hash(script)}; style-src {csp_hash(style)}"
     page = template
     for key, value in (("POLICY", policy), ("STYLE", style), ("SCRIPT", script), ("DATA", embedded),
-                       ("SHEET", sheet), ("NAV", nav)):
+                       ("ANCHORS", anchors), ("NAV", nav)):
         page = page.replace("{{" + key + "}}", value)
     return page
 
