@@ -441,14 +441,18 @@ def check_exercises(e, url, entries):
                         check(line in outcome, f"#{stem}: the outcome lacks {compiler}'s {line!r}")
             elif not stepped:
                 stepped = True  # the page steps the first standard that runs
-                check_run(e, url, stem, expected["output"][:-1])
+                check_run(e, url, stem, expected["output"][:-1], sanitized=bool(entry.get("sanitizer")))
 
 
-def check_run(e, url, stem, output):
+def check_run(e, url, stem, output, sanitized):
+    """The run stepped ends in its outcome's output; where the outcome is
+    the sanitizer's, which stops the program, the run stepped without it
+    begins so and may go on past the undefined behaviour."""
     run = steps(e)
     check_lifetimes(f"#{stem}", run)
-    check(run[-1]["output"].splitlines() == output,
-          f"#{stem}: End shows {run[-1]['output']!r}, exercises/README.md says {output}")
+    shown_lines = run[-1]["output"].splitlines()
+    check(shown_lines[:len(output)] == output if sanitized else shown_lines == output,
+          f"#{stem}: End shows {run[-1]['output']!r}, its outcome file says {output}")
     if stem == "7-by-value-copyable":
         check(max(len(s["objects"]) for s in run) >= 3, f"#{stem}: never three objects at once")
     if stem in ("11-nullptr", "12-null-reference"):
