@@ -465,7 +465,8 @@ def check_run(e, url, stem, output, sanitized):
 
 def check_print(e, url, entries):
     """Printed, the page is the prediction sheet: every question, or those
-    of the list the fragment names in its order, a name line, no outcome."""
+    of the list the fragment names in its order, a name line, no outcome;
+    and the answer key of a list, each item its exercise's outcome."""
     by_number = {int(re.match(r"\d+", x["stem"]).group()): x for x in entries}
     for fragment, chosen in (("7-by-value-copyable", sorted(by_number)), ("sheet/" + ",".join(map(str, SHEET)), SHEET)):
         if fragment.startswith("sheet"):
@@ -487,6 +488,24 @@ return {items: items.map((li) => li.innerHTML), text: document.body.innerText,
               f"not {list(chosen)}")
         check(re.search(r"\bName\b", printed["text"]), f"{where}: no name line")
         check(not printed["outcome"] and "exit status" not in printed["text"], f"{where}: it shows an outcome")
+    # The answer key of the same list: each item the outcome of its exercise.
+    open_view(e, url, "key/" + ",".join(map(str, SHEET)))
+    e.media(print_media=True)
+    items = e.run("""
+const visible = (node) => node.getClientRects().length > 0;
+return Array.from(document.querySelectorAll("#key li")).filter(visible)
+  .filter((li) => !li.parentElement.closest("#key li")).map((li) => li.innerText);""")
+    e.media(print_media=False)
+    check(len(items) == len(SHEET), f"#key/{','.join(map(str, SHEET))}, printed: {len(items)} items, not {len(SHEET)}")
+    for number, item in zip(SHEET, items):
+        lines = []
+        for outcome in by_number[number]["outcomes"].values():
+            if outcome["kind"] == "run":
+                lines += [line for line in outcome["output"] if not line.startswith("exit status")]
+            else:
+                lines += [line for error in outcome["errors"].values() for line in error.splitlines()]
+        missing = [line for line in lines if line.strip() not in item]
+        check(not missing, f"#key/…, printed: the item of exercise {number} lacks {missing[:2]}")
 
 
 # Layout, at each size given: what must hold there, as one in-page test.
