@@ -105,7 +105,6 @@ class Selenium:
 
 class Chromium(Selenium):
     name = "chromium"
-    package = "chromium-driver"
 
     def __init__(self, profile, dark=False):
         options = webdriver.ChromeOptions()
@@ -123,16 +122,17 @@ class Chromium(Selenium):
         self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": True, "latency": 0, "downloadThroughput": 0, "uploadThroughput": 0})
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
-        self.media(dark=dark)
+        self.dark = dark
+        self.media(print_media=False)
 
     def load(self, url):
         self.driver.get("about:blank")
         self.driver.get(url)
 
-    def media(self, print_media=False, dark=False):
+    def media(self, print_media):
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
             "media": "print" if print_media else "",
-            "features": [{"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]})
+            "features": [{"name": "prefers-color-scheme", "value": "dark" if self.dark else "light"}]})
 
     def log(self):
         seen = [f"console: {e['message']}" for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
@@ -149,7 +149,6 @@ class Chromium(Selenium):
 
 class WebKit(Selenium):
     name = "webkit"
-    package = "webkit2gtk-driver"
 
     def __init__(self, profile, dark=False):
         # WebKitGTK takes its colour scheme from the GTK theme, which the
@@ -174,7 +173,7 @@ class WebKit(Selenium):
         # script throws while loading shows in what the page shows.
         self.driver.execute_script(WATCH)
 
-    def media(self, print_media=False, dark=False):
+    def media(self, print_media):
         print_rules(self, print_media)
 
     def log(self):
@@ -184,7 +183,6 @@ class WebKit(Selenium):
 class Firefox:
     """Debian's Firefox through WebDriver BiDi: firefox.mjs."""
     name = "firefox"
-    package = "firefox-esr"
 
     def __init__(self, profile, dark=False):
         self.process = subprocess.Popen(
@@ -220,7 +218,7 @@ class Firefox:
         self.call("size", width=width, height=height)
         return self.run("return [innerWidth, innerHeight]")
 
-    def media(self, print_media=False, dark=False):
+    def media(self, print_media):
         print_rules(self, print_media)
 
     def log(self):
