@@ -163,7 +163,12 @@ class WebKit(Selenium):
                          "{ min-width: 0; min-height: 0; padding: 0; margin: 0; font-size: 1px; }\n",
                          encoding="utf-8")
         os.environ["XDG_CONFIG_HOME"] = str(profile)
-        self.driver = webdriver.WebKitGTK(executable_path=shutil.which("WebKitWebDriver"))
+        # No network: every request goes to a proxy on this machine's
+        # loopback that is not there, and fails.
+        options = webdriver.WebKitGTKOptions()
+        options.set_capability("proxy", {"proxyType": "manual", "httpProxy": "127.0.0.1:9",
+                                         "sslProxy": "127.0.0.1:9"})
+        self.driver = webdriver.WebKitGTK(executable_path=shutil.which("WebKitWebDriver"), options=options)
         self.driver.set_script_timeout(60)
 
     def load(self, url):
