@@ -20,12 +20,13 @@ class ExercisesError(Exception):
 
 
 def inline(text):
-    """The Markdown of a paragraph as HTML: code, bold and the text of links."""
+    """The Markdown of a paragraph as HTML: code, bold, emphasis and the text of links."""
     parts = re.split(r"(`+)(.+?)\1", text)
     html = []
     for i in range(0, len(parts), 3):
         plain = parts[i].replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
         plain = re.sub(r"\*\*(.+?)\*\*", r"<strong>\1</strong>", plain)
+        plain = re.sub(r"(?<![*\w])\*(?=\S)([^*]+?)(?<=\S)\*(?![*\w])", r"<em>\1</em>", plain)
         plain = re.sub(r"\[([^\]]*)\]\([^)]*\)", r"\1", plain)
         html.append(plain)
         if i + 2 < len(parts):

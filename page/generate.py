@@ -320,7 +320,8 @@ def build_run(entry, standard, work):
     # Each step's output is the start of the run's: its length says it.
     for step in steps:
         step["output"] = len(step["output"])
-    result = {"kind": "run", "standard": standard, "steps": steps, "output": data["output"]}
+    result = {"kind": "run", "standard": standard, "steps": steps, "output": data["output"],
+              "signal": data["signal"], "status": data["status"]}
     return result, data
 
 

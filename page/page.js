@@ -20,6 +20,7 @@
   let at = 0;
   let shownObjects = new Set(); // of the step drawn last, so that only new ones fade in
   let shownExercise = null;
+  let shows = 0; // fragments shown, so that a sheet made late is made for the last
 
   function element(tag, attributes, text) {
     const node = document.createElement(tag);
@@ -269,13 +270,7 @@
     const code = $("code");
     for (const li of code.querySelectorAll("[aria-current]")) li.removeAttribute("aria-current");
     const current = step.line && code.children[step.line - 1];
-    if (current) {
-      current.setAttribute("aria-current", "step");
-      const top = current.offsetTop - code.offsetTop;
-      if (top < code.scrollTop || top > code.scrollTop + code.clientHeight - current.offsetHeight) {
-        code.scrollTop = top - code.clientHeight / 3;
-      }
-    }
+    if (current) current.setAttribute("aria-current", "step");
     const memory = $("memory");
     memory.replaceChildren(...drawMemory(step, ended));
     const objects = new Set();
@@ -285,6 +280,14 @@
       objects.add(name);
     });
     shownObjects = objects;
+    // What follows measures the layout: all that changes it comes first, so
+    // that the browser lays the page out once.
+    if (current) {
+      const top = current.offsetTop - code.offsetTop;
+      if (top < code.scrollTop || top > code.scrollTop + code.clientHeight - current.offsetHeight) {
+        code.scrollTop = top - code.clientHeight / 3;
+      }
+    }
     drawArrows(memory);
     // A button that disables itself would drop the focus to the page.
     const focused = document.activeElement;
@@ -456,7 +459,6 @@
       section.classList.toggle("printed", section === printed);
       section.hidden = section !== printed;
     }
-    $("paper").hidden = view !== "sheet" && view !== "key";
   }
 
   // The fragment: #main[/N], #STEM[/N], #sheet/LIST or #key/LIST; anything
@@ -510,7 +512,13 @@
       if (a.getAttribute("href") === current) a.setAttribute("aria-current", "page");
       else a.removeAttribute("aria-current");
     });
-    fillPaper(where.view, where.list);
+    // The sheet for print, made after the first step is on screen unless it is what is shown.
+    const paper = where.view === "sheet" || where.view === "key";
+    $("paper").hidden = !paper;
+    shows += 1;
+    const now = shows;
+    if (paper) fillPaper(where.view, where.list);
+    else requestAnimationFrame(() => setTimeout(() => now === shows && fillPaper(where.view, where.list), 0));
     $("exercise").hidden = where.view !== "exercise";
     $("stepper").hidden = where.view !== "program";
     run = null;
