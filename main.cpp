@@ -86,6 +86,11 @@ int main() {
 // one line on standard error and status 1. Lines go out whole, one write each,
 // even when memory is short.
 
+// Headers that only the helpers need, included here so that the lines above
+// keep the numbers that the README and the exercises cite.
+#include <charconv>
+#include <limits>
+
 namespace {
 
 // errno of the first write to standard output that failed (or of its close),
@@ -156,30 +161,42 @@ void closeOutput() {
     }
 }
 
-// Room for the error line. glibc's longest message makes a line of 96 bytes;
-// a longer one is cut short, so that the line still ends in its newline.
+// Room for the error line. glibc's longest message in English makes a line of
+// 96 bytes; a longer one, as a translation may be once a library has called
+// setlocale, is cut short, so that the line still ends in its newline.
 constexpr std::size_t kErrorLineCapacity = 128;
 
 // The error line, put together in automatic storage, since memory may be
 // what ran out.
 class ErrorLine {
 public:
-    // As much of text as fits, leaving room for the newline.
+    // As much of text as fits, leaving room for the newline, cut where a
+    // UTF-8 character starts, never inside one. A control character (a
+    // newline, say) is written as a space, so that the line stays one line.
     void append(std::string_view text) {
-        size_ += text.copy(chars_.data() + size_, chars_.size() - 1 - size_);
+        std::size_t room = chars_.size() - 1 - size_;
+        if (text.size() > room) {
+            // A character is at most four bytes: drop at most the three
+            // that would be cut off from the rest of theirs.
+            for (int dropped = 0; dropped < 3 && room > 0 && continuesACharacter(text[room]);
+                 ++dropped) {
+                --room;
+            }
+            text = text.substr(0, room);
+        }
+        for (const char byte : text) {
+            chars_.at(size_++) = isControl(byte) ? ' ' : byte;
+        }
     }
 
-    // A non-negative number in decimal, as the C library writes one.
+    // A number in decimal, as the C library writes one; std::to_chars needs
+    // neither the heap nor the locale.
     void appendNumber(int number) {
-        constexpr int kBase = 10;
-        constexpr std::size_t kMostDigits = 10; // of a 32-bit int
-        std::array<char, kMostDigits> digits{};
-        std::size_t first = digits.size();
-        do {
-            digits.at(--first) = static_cast<char>('0' + number % kBase);
-            number /= kBase;
-        } while (number > 0);
-        append({digits.data() + first, digits.size() - first});
+        // Room for the longest, -2147483648: digits10 counts one digit short.
+        std::array<char, std::numeric_limits<int>::digits10 + 2> digits{};
+        const std::to_chars_result end =
+            std::to_chars(digits.data(), digits.data() + digits.size(), number);
+        append({digits.data(), static_cast<std::size_t>(end.ptr - digits.data())});
     }
 
     // Ends the line with its newline, for which append always leaves room.
@@ -188,6 +205,21 @@ public:
     [[nodiscard]] std::string_view text() const { return {chars_.data(), size_}; }
 
 private:
+    // UTF-8's bytes after a character's first are 10xxxxxx.
+    static bool continuesACharacter(char byte) {
+        constexpr unsigned kTopTwoBits = 0xC0U;
+        constexpr unsigned kContinuation = 0x80U;
+        return (static_cast<unsigned char>(byte) & kTopTwoBits) == kContinuation;
+    }
+
+    // ASCII's control characters, without the locale that std::iscntrl reads.
+    static bool isControl(char byte) {
+        constexpr unsigned char kFirstPrintable = 0x20U; // the space
+        constexpr unsigned char kDelete = 0x7FU;
+        const auto code = static_cast<unsigned char>(byte);
+        return code < kFirstPrintable || code == kDelete;
+    }
+
     std::array<char, kErrorLineCapacity> chars_{};
     std::size_t size_ = 0;
 };

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
+# bench/ holds the start-up benchmark, this script, which reads nothing of
+# the project but the executable it is given and tests/lib.sh.
+#
 # Start-up cost of one run of a program, beside /bin/true measured the same
 # way: user-space instructions (callgrind), page faults (perf stat: the mean of
 # 21 runs and its standard deviation) and wall time (hyperfine: the median of

@@ -34,7 +34,7 @@ endif()
 # and some linkers ignore options they do not know. For g++ and clang++ and
 # the GNU-style linkers.
 # Read once, as text: it must hold no backslash, which the check would unescape.
-file(READ ${CMAKE_CURRENT_LIST_DIR}/probes/flags.cpp number_swap_flags_probe)
+file(READ "${CMAKE_CURRENT_LIST_DIR}/probes/flags.cpp" number_swap_flags_probe)
 function(number_swap_add_supported_flags target scope kind)
     set(taken)
     foreach(flag IN LISTS ARGN)

@@ -9,15 +9,15 @@
 #        empty where none is installed; GZIP_EXECUTABLE, gzip or empty (a
 #        cache variable), which the packages need.
 # Needs: the number-swap target, GNUInstallDirs, NUMBER_SWAP_DATE
-#        (cmake/changelog.cmake).
+#        (cmake/version-from-changelog.cmake).
 
 # The manual page and the changelog ship compressed, as distributions keep
 # them; -n leaves out the name and time, so the bytes depend on the text alone.
 # Without gzip they are installed as they are; the packages need it
-# (packaging/cpack-generator.cmake).
+# (packaging/cpack-refusals.cmake).
 find_program(GZIP_EXECUTABLE gzip)
-configure_file(${PROJECT_SOURCE_DIR}/man/number-swap.1.in number-swap.1 @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog changelog COPYONLY)
+configure_file("${PROJECT_SOURCE_DIR}/man/number-swap.1.in" number-swap.1 @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/packaging/debian/changelog" changelog COPYONLY)
 set(docs ${PROJECT_BINARY_DIR}/number-swap.1 ${PROJECT_BINARY_DIR}/changelog)
 if(GZIP_EXECUTABLE)
     list(TRANSFORM docs APPEND .gz)
@@ -49,7 +49,7 @@ endif()
 
 install(TARGETS number-swap RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(NUMBER_SWAP_MANUAL_PAGE)
-    install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES "${manual_page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${changelog}
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright" "${changelog}"
     DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -30,7 +30,7 @@ if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
         "number-swap: a static PIE is for ELF systems only; linking as the toolchain does")
 elseif(NUMBER_SWAP_STATIC AND NOT NUMBER_SWAP_SANITIZE)
     # Read as text: it must hold no backslash, which the check would unescape.
-    file(READ ${CMAKE_CURRENT_LIST_DIR}/probes/packed-relocs.cpp probe)
+    file(READ "${CMAKE_CURRENT_LIST_DIR}/probes/packed-relocs.cpp" probe)
     cmake_push_check_state(RESET)
     set(CMAKE_REQUIRED_QUIET ON)
     set(CMAKE_REQUIRED_FLAGS -fPIE)

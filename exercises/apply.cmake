@@ -70,7 +70,8 @@ function(number_swap_apply main patch work)
         set(tool ${GIT_EXECUTABLE})
         # Outside any repository: in one (the build tree may be inside the
         # clone) git apply would take the patch's paths from its top.
-        set(apply ${CMAKE_COMMAND} -E env GIT_CEILING_DIRECTORIES=${work} ${GIT_EXECUTABLE}
+        cmake_path(GET work PARENT_PATH ceiling)
+        set(apply ${CMAKE_COMMAND} -E env GIT_CEILING_DIRECTORIES=${ceiling} ${GIT_EXECUTABLE}
             apply patch.txt)
     else()
         set(number_swap_failure "neither patch nor git is installed to apply ${shown}" PARENT_SCOPE)

@@ -1,5 +1,10 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
+# packaging/ holds what makes the packages: this file, CPack's settings, and
+# the cpack-*.cmake scripts cpack runs as it packs; debian/ the changelog,
+# the version's one home, and the copyright file, both shipped as they are.
+# They read the build's variables and its installed files, nothing else.
+#
 # Packages of what install() puts in place: `cpack -G DEB` makes a Debian
 # package, `cpack -G TGZ` a tarball, both in the build directory. The Debian
 # package needs the dynamic link (-DNUMBER_SWAP_STATIC=OFF, as the package
@@ -65,11 +70,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_NUMBER_SWAP_LINK ${NUMBER_SWAP_LINK})
 set(CPACK_NUMBER_SWAP_STRIP ${CMAKE_STRIP})
 set(CPACK_NUMBER_SWAP_EXECUTABLE ${CMAKE_INSTALL_BINDIR}/number-swap)
+# cpack runs copies of its scripts in the build folder: it takes their paths
+# as lists, which a ';' in the clone's path would split.
+foreach(script IN ITEMS cpack-refusals cpack-strip-and-modes cpack-sorted-tarball)
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/${script}.cmake" ${script}.cmake COPYONLY)
+endforeach()
 # Settings for one generator alone, read before it runs.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generator.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-refusals.cmake)
 # Run on the staged files, before they are packed, and on the packages.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-staging.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-tarball.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/cpack-strip-and-modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/cpack-sorted-tarball.cmake)
 find_program(TAR_EXECUTABLE tar REQUIRED)
 # Found by cmake/install.cmake; the build does without it, the packages not.
 set(CPACK_NUMBER_SWAP_TAR ${TAR_EXECUTABLE})

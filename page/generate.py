@@ -37,13 +37,8 @@ class GenerateError(Exception):
 
 
 def run(command, cwd, env=None, check=True):
-    """Runs a tool, found in the caller's PATH, or a program made here, in
-    the run's environment."""
-    tool = command[0] if os.sep in command[0] else shutil.which(command[0])
-    if tool is None:
-        raise GenerateError(f"{command[0]} is not installed (not found in PATH), and the page needs it")
-    result = subprocess.run([tool, *command[1:]], cwd=cwd, env=env or RUN_ENVIRONMENT,
-                            capture_output=True, text=True, check=False)
+    result = subprocess.run(command, cwd=cwd, env=env or RUN_ENVIRONMENT, capture_output=True,
+                            text=True, check=False)
     if check and result.returncode != 0:
         raise GenerateError(f"{' '.join(command)} failed:\n{result.stdout}{result.stderr}")
     return result
@@ -153,12 +148,15 @@ def lifetime_words(step, previous, obj, old, later, source):
     name = obj["name"]
     state = obj["lifetime"]
     if state == "constructing" and old != "constructing":
+        holder = later(name)
         if not constructed_by_function(step, name):
-            return (f"{of(name, 'copy constructor')} starts, the one the compiler writes, run inline "
-                    f"with no function of its own; {of(name, 'lifetime')} begins when it completes")
+            where = ""
+            if holder is not None and holder.startswith("vector "):
+                where = f", in place, by the code of std::vector for {holder.split()[1]}"
+            return (f"{of(name, 'copy constructor')} starts{where}: the one the compiler writes, run "
+                    f"inline with no function of its own; {of(name, 'lifetime')} begins when it completes")
         holders = [f["function"] for f in step["frames"] if any(v.get("object") == name for v in f["variables"])]
         caller = step["frames"][-2]["function"] if len(step["frames"]) > 1 else None
-        holder = later(name)
         if not holders and holder is not None:
             # A prvalue that becomes a parameter: made in the parameter's place.
             why = (f"the prvalue initialises {holder}'s parameter {name} itself, with no temporary "
@@ -230,11 +228,16 @@ def captions(steps, source):
     the step where the run reaches undefined behaviour says so, and the
     steps after it that they show one possible outcome."""
     def later_holder(start):
+        """The first function whose variable is the object, from step start
+        on, or the vector that holds it as "vector NAME"."""
         def holder(name):
             for step in steps[start:]:
                 for frame in step["frames"]:
-                    if any(v.get("object") == name for v in frame["variables"]):
-                        return frame["function"]
+                    for v in frame["variables"]:
+                        if v.get("object") == name:
+                            return frame["function"]
+                        if v["kind"] == "vector" and name in (v["value"] or "").split(", "):
+                            return f"vector {v['name']}"
             return None
         return holder
 
@@ -290,7 +293,7 @@ def captions(steps, source):
             sentence = sentence[0].upper() + sentence[1:]
         if ub:
             step["ub"] = ub
-            sentence += f" Then {ub}."
+            sentence += f" Here the run reaches undefined behaviour: {ub}."
         elif reached:
             step["after_ub"] = True
         if reached:
@@ -427,7 +430,7 @@ def program_data(top, scratch):
         raise GenerateError("the stepped program did not write tests/expected_output.txt "
                             f"with status 0: {data['output']!r}, {data['signal'] or data['status']}")
     return {"source": (work / "main.cpp").read_text(encoding="utf-8"), "steps": result["steps"],
-            "output": result["output"]}
+            "output": result["output"], "signal": result["signal"], "status": result["status"]}
 
 
 def csp_hash(text):
@@ -478,6 +481,16 @@ def fill(data):
     return page
 
 
+def need_tools(*tools):
+    """Each tool the page is made with, found before anything is made: the
+    stepped builds', gdb, and the learner's command's with its compilers,
+    where the runs look for them."""
+    for tool in tools:
+        if shutil.which(tool, path=RUN_ENVIRONMENT["PATH"]) is None:
+            raise GenerateError(f"{tool} is not installed (not in {RUN_ENVIRONMENT['PATH']}), "
+                                "and the page needs it")
+
+
 def scratch_parent():
     """TMPDIR, unless it holds a double quote: the sanitizers' symbolizer
     reads the program's path in double quotes and waits forever on one
@@ -494,6 +507,7 @@ def main():
     top, output = Path(sys.argv[1]).resolve(), Path(sys.argv[2])
     try:
         found = exercises.load(top)
+        need_tools("gdb", "g++", "cmake", *found["compilers"])
         with tempfile.TemporaryDirectory(dir=scratch_parent()) as scratch:
             scratch = Path(scratch)
             # Side by side: each works in a folder of its own.

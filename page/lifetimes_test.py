@@ -25,7 +25,7 @@ STARTS = {"constructing": "construct", "destroying": "destroy"}
 
 def page_data(page):
     text = Path(page).read_text(encoding="utf-8")
-    found = re.search(r'<script type="application/json" id="lesson-data">(.*?)</script>', text, re.S)
+    found = re.search(r'<script[^>]* id="lesson-data"[^>]*>(.*?)</script>', text, re.S)
     if found is None:
         sys.exit(f"lifetimes_test.py: {page} holds no lesson data")
     return json.loads(found.group(1).replace("<\\/", "</"))

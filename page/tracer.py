@@ -27,10 +27,18 @@ The format, which generate.py completes (the captions, "ub", "after_ub";
                                       until at least the step after its lifetime ended
   Object:   {"name": str, "address": str, "val": int|null, "changed": bool,
              "lifetime": "not-yet"|"constructing"|"alive"|"destroying"|"ended"}
+            drawn once a step, by the variable of kind object that is it or else
+            among the objects that no variable is; a name is its variable's or
+            its vector element's (the older of two the same "the old NAME"), else
+            "the Number at ADDRESS"
   Variable: {"name": str, "type": str, "kind": "object"|"pointer"|"reference"|"this"|"value"|"vector",
              "address": str|null,     where it lives; null for a reference and for this
-             "value": ...,            pointer, this and reference: the address held ("0x0" for
-                                      null); object: val; vector: its elements' names; null if not set yet
+             "value": ...,            pointer and this: the address held ("0x0" for null);
+                                      reference: the address of what it refers to; object: val
+                                      (null until its constructor has run a line, and once it
+                                      has ended, as Object's val); vector: its elements' names,
+                                      ", "-separated, or "empty"; value: as gdb prints it;
+                                      null if not set yet
              "object": str,           kind object: the Number it is
              "points_to": str,        pointer and this: the Number at the address held, "" for none
              "refers_to": str,        reference: the Number it refers to, "" for none
@@ -64,7 +72,6 @@ EXECUTABLE, SOURCE, OUTPUT, JSON_FILE = ARGS  # pylint: disable=undefined-variab
 STACK_BASE = 0x7FFFFFFFE4F0  # main's frame pointer as shown
 HEAP_BASE = 0x55555556B000  # the heap's start as shown
 MAX_STEPS = 2000  # a program that loops is a fault, not a lesson
-ORDER = ("not-yet", "constructing", "alive", "destroying", "ended")
 # Where library code constructs a Number in place, and the argument that says where.
 ALLOCATOR_CONSTRUCT = ("std::__new_allocator<Number>::construct", "__p")
 
@@ -214,7 +221,7 @@ class Trace:
                     continue
                 address = int(value.address)
                 known = self.at.get(address)
-                if known is None or known.state == "ended" and not initialised:
+                if known is None or (known.state == "ended" and not initialised):
                     known = self.life(address, "not-yet")
                 if initialised and known.state == "not-yet":
                     copied.append(known)
@@ -251,9 +258,11 @@ class Trace:
             entry.update(kind="reference", address=None, value=self.shown(target), target=target)
             return entry
         if symbol.name == "this":
-            # A prvalue ([class.this]): the address it holds, none of its own.
+            # A prvalue ([class.this]): the address it holds, none of its own,
+            # and no const of its own either (gdb shows it as a const pointer).
             target = int(value)
-            entry.update(kind="this", address=None, value=self.shown(target), target=target)
+            entry.update(kind="this", type=str(value.type.unqualified()), address=None,
+                         value=self.shown(target), target=target)
             return entry
         entry["address"] = self.shown(int(value.address))
         if code == gdb.TYPE_CODE_PTR:
@@ -311,8 +320,12 @@ class Trace:
         for frame in frames:
             entries = [self.describe(symbol, initialised, frame)
                        for symbol, initialised in self.variables(frame)]
+            # One call: its function, its frame, its object (two destructors
+            # run one after the other in the same place).
+            this = [e["target"] for e in entries if e["kind"] == "this"]
             drawn_frames.append({"function": frame.function().name, "line": frame.find_sal().line,
-                                 "variables": entries})
+                                 "variables": entries,
+                                 "call": (frame.function().name, int(frame.read_register("rbp")), *this)})
         objects = [{"life": known, "address": self.shown(known.address), "val": self.val(known),
                     "lifetime": known.state} for known in sorted(self.at.values(), key=lambda k: k.number)]
         for frame in drawn_frames:
@@ -351,7 +364,7 @@ class Trace:
                                 and previous_objects[known] != obj["val"]})
             previous_objects = {obj["life"]: obj["val"] for obj in step["objects"]}
             frames, values = [], {}
-            for depth, frame in enumerate(step["frames"]):
+            for frame in step["frames"]:
                 variables = []
                 for entry in frame["variables"]:
                     entry = dict(entry)
@@ -364,7 +377,7 @@ class Trace:
                         to = entry.pop("to", None)
                         key = "refers_to" if entry["kind"] == "reference" else "points_to"
                         entry[key] = names.get(to, "") if to is not None else ""
-                    key = (depth, frame["function"], entry["name"])
+                    key = (frame["call"], entry["name"])
                     values[key] = entry["value"]
                     entry["changed"] = key in previous_values and entry["value"] is not None \
                         and previous_values[key] != entry["value"]

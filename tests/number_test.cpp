@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // Unit tests of Number, compiled from the program's own source.
 #define NUMBER_SWAP_NO_MAIN
-#include "main.cpp" // NOLINT(bugprone-suspicious-include): the tests build on the program itself
+#include "../main.cpp" // NOLINT(bugprone-suspicious-include): the tests build on the program itself
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -263,24 +264,55 @@ TEST_F(NumberTest, ErrorLineNamesTheFirstCauseInOnePiece) {
     }
 }
 
+std::string repeated(std::string_view text, std::size_t times) {
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i) {
+        result += text;
+    }
+    return result;
+}
+
 // strerror's result stood in for: none, as glibc gives for an error it has no
-// text for when memory is short, and one too long for the line.
+// text for when memory is short; one too long for the line, also in UTF-8, as
+// a translation may be once a library has called setlocale; and one holding
+// control characters that would break the line.
 TEST(ErrorLine, MadeWithoutAMessageOrCutShortStillEndsInItsNewline) {
     const std::string prefix = "number-swap: write error on standard output: ";
+    const std::size_t room = kErrorLineCapacity - 1 - prefix.size(); // 82 bytes
     const std::string tooLong(400, 'x');
+    // Characters of two, three and four bytes in UTF-8: é, €, U+1F600.
+    const std::string_view twoBytes = "\xC3\xA9";
+    const std::string_view threeBytes = "\xE2\x82\xAC";
+    const std::string_view fourBytes = "\xF0\x9F\x98\x80";
+    const std::string twoBytesOffByOne = "x" + repeated(twoBytes, 50);
+    const std::string twoBytesOnTheEdge = repeated(twoBytes, 45);
+    const std::string threeBytesLong = repeated(threeBytes, 40);
+    const std::string fourBytesLong = repeated(fourBytes, 30);
     struct Case {
+        const char* name;
         int error;
         const char* message;
         std::string line;
     };
     const std::array cases{
-        Case{524, nullptr, prefix + "Unknown error 524\n"},
-        Case{kMax, nullptr, prefix + "Unknown error 2147483647\n"},
-        Case{EIO, tooLong.c_str(),
-             prefix + tooLong.substr(0, kErrorLineCapacity - 1 - prefix.size()) + '\n'},
+        Case{"no message", 524, nullptr, prefix + "Unknown error 524\n"},
+        Case{"no message, largest", kMax, nullptr, prefix + "Unknown error 2147483647\n"},
+        Case{"no message, negative", -5, nullptr, prefix + "Unknown error -5\n"},
+        Case{"no message, smallest", kMin, nullptr, prefix + "Unknown error -2147483648\n"},
+        Case{"too long", EIO, tooLong.c_str(), prefix + tooLong.substr(0, room) + '\n'},
+        Case{"cut inside a character of two bytes", EIO, twoBytesOffByOne.c_str(),
+             prefix + "x" + repeated(twoBytes, 40) + '\n'},
+        Case{"cut between characters", EIO, twoBytesOnTheEdge.c_str(),
+             prefix + repeated(twoBytes, 41) + '\n'},
+        Case{"cut inside a character of three bytes", EIO, threeBytesLong.c_str(),
+             prefix + repeated(threeBytes, 27) + '\n'},
+        Case{"cut inside a character of four bytes", EIO, fourBytesLong.c_str(),
+             prefix + repeated(fourBytes, 20) + '\n'},
+        Case{"newline and other control characters", EIO, "Input\nOutput\r\terror\x7f",
+             prefix + "Input Output  error \n"},
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE(row.line);
+        SCOPED_TRACE(row.name);
         EXPECT_EQ(errorLine(row.error, row.message).text(), row.line);
     }
 }

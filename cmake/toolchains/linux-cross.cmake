@@ -1,5 +1,9 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
+# cmake/toolchains/ holds a toolchain file for each cross build, which CMake
+# reads before anything else: they name tools and read no other file but
+# this one.
+#
 # What every cross build for Linux shares, included by its toolchain file
 # here (not a toolchain file itself), which first sets the architecture's
 # facts:
@@ -8,10 +12,10 @@
 #                            that of the target's multiarch packages
 #   NUMBER_SWAP_GNU_TYPE     the GNU type that prefixes Debian's cross compiler
 #   NUMBER_SWAP_QEMU         qemu's user-mode emulator for it
-# .ci/install-tools reads those four set() lines to install the compiler
-# (g++-TYPE), the emulator (qemu-user) and the target's libraries and
-# GoogleTest. Sets CMAKE_SYSTEM_NAME, CMAKE_CXX_COMPILER and
-# CMAKE_CROSSCOMPILING_EMULATOR.
+# .ci/install-tools reads those four set() lines to install the compilers
+# (g++-TYPE and gcc-TYPE), the emulator (qemu-user) and the target's libraries and
+# GoogleTest. Sets CMAKE_SYSTEM_NAME, CMAKE_CXX_COMPILER, CMAKE_C_COMPILER
+# and CMAKE_CROSSCOMPILING_EMULATOR.
 #
 # The compiler tells CMake its multiarch folder, /usr/lib/<multiarch>, where
 # find_package() and find_library() find the target's libraries and
@@ -19,6 +23,9 @@
 # run under user-mode qemu, no binfmt_misc needed.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_CXX_COMPILER ${NUMBER_SWAP_GNU_TYPE}-g++)
+# GoogleTest built from its sources also enables C, whose checks would
+# otherwise compile with the build machine's cc.
+set(CMAKE_C_COMPILER ${NUMBER_SWAP_GNU_TYPE}-gcc)
 # The loader and C library under / are those of the target's libc6, one
 # package.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${NUMBER_SWAP_QEMU} -L /)

@@ -6,13 +6,14 @@
 #
 # Sets:  NUMBER_SWAP_VERSION, the entry's version, for project(), and
 #        NUMBER_SWAP_DATE, the entry's day as YYYY-MM-DD, for the manual page.
-# Needs: nothing; included before project().
+# Needs: nothing; included before project(). Every path is quoted: the
+#        clone's own may hold a space or a semicolon.
 
-set(changelog ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/changelog)
+set(changelog "${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/changelog")
 # A new entry configures the build again.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${changelog}")
 
-file(STRINGS ${changelog} heading LIMIT_COUNT 1)
+file(STRINGS "${changelog}" heading LIMIT_COUNT 1)
 if(NOT heading MATCHES "^number-swap \\(([0-9]+(\\.[0-9]+)*)\\) ")
     message(FATAL_ERROR "${changelog}: the first line is \"${heading}\", not "
         "\"number-swap (X.Y.Z) ...\", with a version that CMake can take")
@@ -22,7 +23,7 @@ set(NUMBER_SWAP_VERSION ${CMAKE_MATCH_1})
 # The trailer: " -- Name <address>  Day, DD Mon YYYY HH:MM:SS +ZZZZ".
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 list(JOIN months | month_pattern)
-file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
+file(STRINGS "${changelog}" trailer REGEX "^ -- " LIMIT_COUNT 1)
 if(NOT trailer MATCHES "^ -- [^<]+<[^>]+>  [A-Z][a-z][a-z], ([0-9][0-9]?) (${month_pattern}) \
 ([0-9][0-9][0-9][0-9]) [0-9][0-9]:[0-9][0-9]:[0-9][0-9] [+-][0-9][0-9][0-9][0-9]$")
     message(FATAL_ERROR "${changelog}: the first entry's trailer is \"${trailer}\", not "

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the number-swap authors
+# SPDX-License-Identifier: MIT
+# The learner's command under faults of its tools: each must end it with a
+# non-zero status and one line that names the cause, never an outcome; two
+# runs at once into one folder both give the outcome; a folder beside the
+# output that apply.cmake did not make survives it.
+#   tool-faults.sh --compiler PATH -- CMAKE
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
+
+usage="usage: tool-faults.sh --compiler PATH -- CMAKE"
+compiler=''
+while (($#)); do
+    case $1 in
+    --compiler) compiler=${2:?$usage} && shift 2 ;;
+    --) shift && break ;;
+    *) fail "tool-faults.sh: unknown argument $1" "$usage" ;;
+    esac
+done
+[[ -n $compiler && $# == 1 ]] || fail "$usage"
+cmake=$1
+here=$(cd "${BASH_SOURCE%/*}" && pwd)
+command -v patch >/dev/null || need git
+export LC_ALL=C
+
+# Fakes, each first in PATH or named as the compiler.
+mkdir "$work/fake-patch" "$work/fake-link" "$work/not-executable"
+printf '#!/bin/sh\nexit 0\n' >"$work/fake-patch/patch"
+chmod +x "$work/fake-patch/patch"
+printf '#!/bin/sh\necho "/usr/bin/ld: final link failed: No space left on device" >&2\necho "collect2: error: ld returned 1 exit status" >&2\nexit 1\n' \
+    >"$work/fake-link/c++"
+chmod +x "$work/fake-link/c++"
+printf 'not a program\n' >"$work/not-executable/c++"
+
+# case: PATH prefix, compiler, the line expected on standard error
+cases=(
+    "$work/fake-patch|$compiler|exited 0 but left main.cpp unchanged"
+    "|$work/fake-link/c++|without an error in the changed copy: /usr/bin/ld: final link failed: No space left on device"
+    "|$work|the compiler $work is not a program"
+    "|$work/not-executable/c++|could not be run"
+)
+number=0
+for case in "${cases[@]}"; do
+    IFS='|' read -r prefix program expected <<<"$case"
+    number=$((number + 1))
+    status=0
+    PATH="${prefix:+$prefix:}$PATH" "$cmake" -DNAME=1-hello "-DCOMPILER=$program" \
+        "-DDIR=$work/run-$number" -P "$here/exercise.cmake" >"$work/out" 2>"$work/err" || status=$?
+    ((status != 0)) || fail "case $number: exercise-1-hello exited 0 with a fault of its tools:" "$(cat "$work/out")"
+    grep '^exercise-1-hello: ' "$work/err" | grep -qF -- "$expected" ||
+        fail "case $number: standard error does not name the cause ($expected):" "$(cat "$work/err")"
+    ! grep -q 'does not compile' "$work/out" ||
+        fail "case $number: a fault of the tools shown as a compile error:" "$(cat "$work/out")"
+    # The run's own folder is gone; only the lock stays.
+    [[ ! -d $work/run-$number || -z $(find "$work/run-$number" -mindepth 1 -name 'run-*') ]] ||
+        fail "case $number: the run's folder was left"
+done
+
+# Two runs at once, into one folder: each its own folder, both the outcome.
+for run in 1 2 3; do
+    "$cmake" -DNAME=7-by-value-copyable "-DCOMPILER=$compiler" "-DDIR=$work/shared" \
+        -P "$here/exercise.cmake" >"$work/shared-$run.txt" 2>&1 &
+done
+for run in 1 2 3; do
+    wait -n || fail "a run at the same time as others failed:" "$(cat "$work"/shared-*.txt)"
+done
+for run in 1 2 3; do
+    cmp "$work/shared-$run.txt" "$here/7-by-value-copyable/c++17.txt" ||
+        fail "run $run at the same time as others showed another outcome:" "$(cat "$work/shared-$run.txt")"
+done
+
+# apply.cmake beside a folder apply/ of someone else's.
+mkdir -p "$work/beside/apply/keep"
+echo notes >"$work/beside/apply/keep/notes.txt"
+"$cmake" "-DMAIN=$here/../main.cpp" "-DPATCH=$here/1-hello/change.patch" \
+    "-DOUTPUT=$work/beside/main.cpp" -P "$here/apply.cmake"
+[[ -f $work/beside/apply/keep/notes.txt ]] || fail "apply.cmake removed a folder it did not make"
+echo "the learner's command names each fault of its tools, and runs at once do not collide"

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the number-swap authors
+# SPDX-License-Identifier: MIT
+# INSTALL.md's table of architectures, the one list the other pages link to,
+# has a row for each Linux toolchain file, with its Debian architecture and
+# processor, one row for the native build, a row for the build that runs
+# this, and no row for a file that is gone. Reads only the sources, so it
+# runs in every build with tests.
+#
+# Usage: architectures.sh --package DEBIAN-ARCH --processor PROCESSOR
+#   the Debian architecture and processor of the build that runs the check;
+#   an empty package for a build that makes no Debian package.
+source "${BASH_SOURCE%/*}/lib.sh"
+
+package='' processor=''
+while (($# > 0)); do
+    case $1 in
+    --package) package=${2-} ;;
+    --processor) processor=${2-} ;;
+    *) fail "usage: architectures.sh --package DEBIAN-ARCH --processor PROCESSOR" ;;
+    esac
+    shift 2 || fail "architectures.sh: $1 needs a value"
+done
+
+cd "${BASH_SOURCE%/*}/.."
+# The table's rows: package, processor, toolchain file, one per line.
+awk -F'|' '/^\| package \(Debian/ { table = 1; next } table && !/^\|/ { exit }
+    table && !/^\|---/ { gsub(/[ `]/, "", $2); gsub(/[ `]/, "", $3); gsub(/[ `]/, "", $4)
+        print $2 " " $3 " " $4 }' INSTALL.md >"$work/rows"
+[[ -s $work/rows ]] || fail "INSTALL.md: no table of architectures (a row \"| package (Debian's name) |\")"
+wanted=()
+for toolchain in cmake/toolchains/*.cmake; do
+    arch=$(toolchain_fact NUMBER_SWAP_DEBIAN_ARCH "$toolchain")
+    [[ -n $arch ]] || continue
+    wanted+=("$arch $(toolchain_fact CMAKE_SYSTEM_PROCESSOR "$toolchain") ${toolchain##*/}")
+done
+failed=0
+for row in "${wanted[@]}"; do
+    grep -qxF -- "$row" "$work/rows" || {
+        echo "INSTALL.md: the table of architectures lacks the row of ${row##* }: ${row% *}"
+        failed=1
+    }
+done
+natives=0
+while read -r _ _ file; do
+    if [[ $file == none:* ]]; then
+        natives=$((natives + 1))
+    elif [[ ! -f cmake/toolchains/$file ]]; then
+        echo "INSTALL.md: the table of architectures names $file, which cmake/toolchains/ lacks"
+        failed=1
+    fi
+done <"$work/rows"
+if ((natives != 1)); then
+    echo "INSTALL.md: the table of architectures has $natives rows for the native build" \
+        "(\"none: the native build\" as its toolchain file), not one"
+    failed=1
+fi
+if [[ -n $package ]] &&
+    ! awk -v package="$package" -v processor="$processor" '$1 == package && $2 == processor \
+        { found = 1 } END { exit !found }' "$work/rows"; then
+    echo "INSTALL.md: the table of architectures lacks the row of this build: $package $processor"
+    failed=1
+fi
+((failed == 0)) || fail "architectures.sh: fix the table in INSTALL.md"
+this_build=
+[[ -z $package ]] || this_build=", this build's ($package $processor)"
+echo "INSTALL.md's table has a row for each of ${#wanted[@]} cross builds, one for the" \
+    "native build$this_build, and no other"
