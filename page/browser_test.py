@@ -1,12 +1,17 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
-"""The lesson's page in headless Chromium, offline: what it shows at each
-step, by the page's contract (#output, #caption, aria-current="step",
-data-object, data-pointer and data-points-to, the URL's fragment), and
-axe-core's accessibility findings. Prints the page's size and its time to
-the first step drawn as figures.
+"""The lesson's page in each browser engine given, offline: what it shows at
+each step, by the page's contract (#output, #caption, aria-current="step",
+[data-object] with data-address and data-lifetime, data-pointer and
+data-points-to, data-ub, the URL's fragments), its layout on a phone, a
+laptop and in Large text, the printed sheet, and axe-core's findings in
+light, dark and Large text. In Chromium it also prints the page's figures
+beside a floor page of its own.
 
-usage: /usr/bin/python3 browser_test.py TOP PAGE AXE   (run by browser-test.sh)
+usage: /usr/bin/python3 browser_test.py [--checks-only] TOP PAGE AXE ENGINES
+ENGINES is a comma-separated list of chromium, firefox and webkit (run by
+browser-test.sh, which knows which are installed), checked side by side;
+then, with chromium among them, the figures alone (not with --checks-only).
 """
 import base64
 import json
@@ -14,280 +19,743 @@ import os
 import re
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.by import By
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 import exercises
 
+LIFETIMES = ("not-yet", "constructing", "alive", "destroying", "ended")
+HOSTILE = ("%", "%ZZ", "%E0%A4%A")
+SHEET = (1, 2, 5, 7, 13, 8, 11)
+
+# Collects what each engine's page did wrong: every check adds to it, none
+# stops the others.
 FAILURES = []
 
 
 def check(condition, message):
     if not condition:
-        FAILURES.append(message)
+        FAILURES.append(f"{ENGINE.name}: {message}")
     return condition
 
 
-def browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium")
-    for flag in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", "--window-size=1200,900",
-                 f"--user-data-dir={profile}"):
-        options.add_argument(flag)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
-    # No network at all: any request that leaves the file fails, and shows.
-    driver.execute_cdp_cmd("Network.enable", {})
-    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-        "offline": True, "latency": 0, "downloadThroughput": 0, "uploadThroughput": 0})
-    return driver
-
-
-def text(driver, css):
-    return driver.find_element(By.CSS_SELECTOR, css).text
-
-
-def press(driver, key):
-    driver.find_element(By.TAG_NAME, "body").send_keys(key)
-
-
-# The step shown, read in one call: a call to the browser per element would
-# make stepping through every exercise take minutes.
-STEP = """
-const all = (css) => Array.from(document.querySelectorAll(css));
-return [
-  document.getElementById("caption").innerText,
-  Object.fromEntries(all("#memory [data-object]").map((e) => [e.dataset.object, e.innerText])),
-  Object.fromEntries(all("#memory [data-pointer]").map((e) => [e.dataset.pointer, e.dataset.pointsTo])),
-  document.getElementById("output").innerText,
-  document.getElementById("next").disabled,
-  document.getElementById("position").innerText,
-];
+# Installed on each page as it loads (as early as the engine lets a script
+# in): uncaught errors, policy violations and anything fetched.
+WATCH = """
+if (!window.__seen) {
+  window.__seen = [];
+  addEventListener("error", (e) => __seen.push(`uncaught: ${e.message}`));
+  addEventListener("unhandledrejection", (e) => __seen.push(`unhandled rejection: ${e.reason}`));
+  document.addEventListener("securitypolicyviolation",
+    (e) => __seen.push(`policy violation: ${e.violatedDirective} ${e.blockedURI}`));
+}
+"""
+# What the page asked for: where WebDriver has no way in before the page
+# loads (WebKit), its elements that name a file to load say it too.
+SEEN = """
+const seen = (window.__seen || []).splice(0);
+for (const entry of performance.getEntriesByType("resource")) seen.push(`fetched ${entry.name}`);
+for (const node of document.querySelectorAll("[src], [srcset], [poster], link[href], object[data], image")) {
+  for (const name of ["src", "srcset", "poster", "href", "data"]) {
+    const value = node.getAttribute(name);
+    if (value && !(node instanceof HTMLAnchorElement)) seen.push(`<${node.localName}> names ${value}`);
+  }
+}
+return seen;
 """
 
 
-def drawn(driver):
-    """The objects and pointers of the step shown: {name: text}, {name: target}."""
-    _, objects, pointers, _, _, _ = driver.execute_script(STEP)
-    return objects, pointers
+class Selenium:
+    """What Chromium and WebKit share: selenium's W3C WebDriver."""
+
+    def run(self, body, *args):
+        # Each script is a function body; a promise it returns is awaited.
+        answer = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            f"Promise.resolve((function () {{{body}\n}}).apply(null, arguments[0]))"
+            ".then((value) => done({value}), (error) => done({error: String(error)}));", list(args))
+        if "error" in answer:
+            raise RuntimeError(f"script failed: {answer['error']}")
+        return answer.get("value")
+
+    def inject(self, source):
+        self.driver.execute_script(source)
+
+    def key(self, name):
+        ActionChains(self.driver).send_keys(getattr(Keys, name)).perform()
+
+    def size(self, width, height):
+        # The window's frame around the viewport differs by engine.
+        self.driver.set_window_size(width, height)
+        inner = self.driver.execute_script("return [innerWidth, innerHeight]")
+        self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+        return self.driver.execute_script("return [innerWidth, innerHeight]")
+
+    def quit(self):
+        self.driver.quit()
 
 
-def steps(driver):
-    """Each step of the run shown, from the first, stepped by the Next button
-    (the keys have their own checks): (caption, objects, pointers, output)."""
-    press(driver, Keys.HOME)
-    seen = []
-    caption, objects, pointers, output, last, position = driver.execute_script(STEP)
-    while True:
-        seen.append((caption, objects, pointers, output))
-        if last:
-            return seen
-        shown = position
-        caption, objects, pointers, output, last, position = driver.execute_script(
-            'document.getElementById("next").click();' + STEP)
-        if position == shown:
-            check(False, f"Next does not leave {shown}")
-            return seen
+class Chromium(Selenium):
+    name = "chromium"
+
+    def __init__(self, profile, dark=False):
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which("chromium")
+        for flag in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--window-size=1200,900",
+                     f"--user-data-dir={profile}"):
+            options.add_argument(flag)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
+        # No network at all: any request that leaves the file fails, and shows.
+        self.driver.execute_cdp_cmd("Network.enable", {})
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": 0, "uploadThroughput": 0})
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
+        self.dark = dark
+        self.media(print_media=False)
+
+    def load(self, url):
+        self.driver.get("about:blank")
+        self.driver.get(url)
+
+    def media(self, print_media):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "media": "print" if print_media else "",
+            "features": [{"name": "prefers-color-scheme", "value": "dark" if self.dark else "light"}]})
+
+    def log(self):
+        seen = [f"console: {e['message']}" for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            # The browser's own pages, such as its first tab, ask for theirs.
+            params = message["params"]
+            if message["method"] == "Network.requestWillBeSent" and params.get("documentURL", "").startswith("file:"):
+                address = params["request"]["url"]
+                if not address.startswith("file:"):
+                    seen.append(f"asked for {address}")
+        return seen
 
 
-def open_view(driver, url, fragment):
-    driver.get(f"{url}#{fragment}")
-    driver.refresh()  # a fragment alone does not load the page again
+class WebKit(Selenium):
+    name = "webkit"
+
+    def __init__(self, profile, dark=False):
+        # WebKitGTK takes its colour scheme from the GTK theme, which the
+        # browser reads from the environment as it starts.
+        os.environ["GTK_THEME"] = "Adwaita:dark" if dark else "Adwaita"
+        # Its window is never narrower than its own toolbar: shrunk, so that
+        # the page can be seen 320 px wide (the page's own controls are drawn
+        # by WebKit, not by GTK).
+        style = Path(profile) / "gtk-3.0" / "gtk.css"
+        style.parent.mkdir(parents=True, exist_ok=True)
+        style.write_text("headerbar, headerbar *, toolbar, toolbar *, entry, button "
+                         "{ min-width: 0; min-height: 0; padding: 0; margin: 0; font-size: 1px; }\n",
+                         encoding="utf-8")
+        os.environ["XDG_CONFIG_HOME"] = str(profile)
+        # No network: every request goes to a proxy on this machine's
+        # loopback that is not there, and fails.
+        options = webdriver.WebKitGTKOptions()
+        options.set_capability("proxy", {"proxyType": "manual", "httpProxy": "127.0.0.1:9",
+                                         "sslProxy": "127.0.0.1:9"})
+        self.driver = webdriver.WebKitGTK(executable_path=shutil.which("WebKitWebDriver"), options=options)
+        self.driver.set_script_timeout(60)
+
+    def load(self, url):
+        self.driver.get("about:blank")
+        self.driver.get(url)
+        # WebDriver has no way in before the page's own script: what that
+        # script throws while loading shows in what the page shows.
+        self.driver.execute_script(WATCH)
+
+    def media(self, print_media):
+        print_rules(self, print_media)
+
+    def log(self):
+        return []
 
 
-def check_policy(driver):
-    """Nothing but the page's own script and style, each by its hash; that
-    they run at all shows that the hashes are theirs."""
-    policy = driver.execute_script(
-        "const m = document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]');"
-        "return m && m.content")
+class Firefox:
+    """Debian's Firefox through WebDriver BiDi: firefox.mjs."""
+    name = "firefox"
+
+    def __init__(self, profile, dark=False):
+        self.process = subprocess.Popen(
+            ["node", str(Path(__file__).with_name("firefox.mjs")), shutil.which("firefox-esr"),
+             "1" if dark else "0"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+    def call(self, command, **arguments):
+        self.process.stdin.write(json.dumps({"command": command, **arguments}) + "\n")
+        self.process.stdin.flush()
+        line = self.process.stdout.readline()
+        if not line:
+            raise RuntimeError("firefox.mjs ended")
+        answer = json.loads(line)
+        if "error" in answer:
+            raise RuntimeError(f"firefox.mjs: {command}: {answer['error']}")
+        return answer["value"]
+
+    def load(self, url):
+        self.call("load", url=url)
+        self.run(WATCH)
+
+    def run(self, body, *args):
+        return self.call("run", body=body, args=list(args))
+
+    def inject(self, source):
+        self.call("inject", source=source)
+
+    def key(self, name):
+        self.call("key", key={"ARROW_LEFT": "ArrowLeft", "ARROW_RIGHT": "ArrowRight", "HOME": "Home",
+                              "END": "End", "ENTER": "Enter"}[name])
+
+    def size(self, width, height):
+        self.call("size", width=width, height=height)
+        return self.run("return [innerWidth, innerHeight]")
+
+    def media(self, print_media):
+        print_rules(self, print_media)
+
+    def log(self):
+        seen = self.call("log")
+        return seen["errors"] + [f"asked for {a}" for a in seen["requests"]
+                                 if not a.startswith(("file:", "about:", "data:"))]
+
+    def quit(self):
+        # The end of its input closes the browser.
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
+
+
+def print_rules(engine, print_media):
+    """Print media where WebDriver cannot emulate it: the page's own @media
+    rules switched, print's on and screen's off (and back)."""
+    engine.run("""
+const [printing] = arguments;
+for (const sheet of document.styleSheets) {
+  for (const rule of sheet.cssRules) {
+    if (!(rule instanceof CSSMediaRule)) continue;
+    if (rule.__was === undefined) rule.__was = rule.media.mediaText;
+    rule.media.mediaText = printing ? rule.__was.replace(/\\bprint\\b/g, "all").replace(/\\bscreen\\b/g, "not all")
+                                    : rule.__was;
+  }
+}
+""", print_media)
+
+
+ENGINES = {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}
+ENGINE = None
+
+
+# The page as the contract reads it, each in one call: a call to the
+# browser per element would make stepping every exercise take minutes.
+# Text is trimmed: WebKit ends an element's text in a newline.
+STEP = """
+const all = (css) => Array.from(document.querySelectorAll(css));
+const text = (id) => (document.getElementById(id).innerText || "").trim();
+const names = all("#memory [data-object]").map((e) => e.dataset.object);
+return {
+  caption: text("caption"),
+  objects: Object.fromEntries(all("#memory [data-object]").map((e) => [e.dataset.object, {
+    text: e.innerText.trim(), address: e.getAttribute("data-address"), lifetime: e.getAttribute("data-lifetime")}])),
+  names,
+  pointers: Object.fromEntries(all("#memory [data-pointer]").map((e) => [e.dataset.pointer, e.dataset.pointsTo])),
+  ub: all("[data-ub]").filter((e) => e.offsetParent !== null).length,
+  output: document.getElementById("output").innerText.replace(/\\n$/, ""),
+  last: document.getElementById("next").disabled,
+  position: text("position"),
+  current: all('#code [aria-current="step"]').length,
+};
+"""
+
+
+def shown(e):
+    return e.run(STEP)
+
+
+def open_view(e, url, fragment):
+    e.load(f"{url}#{fragment}")
+
+
+def steps(e):
+    """Each step of the run shown, from the first, stepped by the Next
+    button (the keys have checks of their own)."""
+    e.run('document.getElementById("first").click()')
+    seen = [shown(e)]
+    while not seen[-1]["last"]:
+        seen.append(e.run('document.getElementById("next").click();' + STEP))
+        if seen[-1]["position"] == seen[-2]["position"]:
+            check(False, f"Next does not leave {seen[-1]['position']}")
+            break
+    return seen
+
+
+def check_lifetimes(where, run):
+    """The contract of every step: each object drawn once, with its address
+    and one of the five lifetimes, never back to an earlier one, and drawn
+    from its first appearance until at least the step after it ended. An
+    object is its storage: a name can pass to another (the vector's new
+    copies[0]), and storage can hold a new object once the old one ended."""
+    reached, ended_at, before = {}, {}, set()
+    for number, step in enumerate(run, 1):
+        at = f"{where}, step {number}"
+        check(len(step["names"]) == len(set(step["names"])), f"{at}: an object drawn twice: {step['names']}")
+        now = set()
+        for name, drawn in step["objects"].items():
+            lifetime, address = drawn["lifetime"], drawn["address"]
+            if not check(lifetime in LIFETIMES and address,
+                         f"{at}: {name} drawn with lifetime {lifetime!r} and address {address!r}"):
+                continue
+            check(address not in now, f"{at}: two objects drawn at {address}")
+            now.add(address)
+            level, old = LIFETIMES.index(lifetime), reached.get(address)
+            # A new object in the storage of one that ended starts anew.
+            anew = old == LIFETIMES.index("ended") and lifetime in ("not-yet", "constructing")
+            if old is not None and level < old and not anew:
+                check(False, f"{at}: {name} at {address} goes back from {LIFETIMES[old]} to {lifetime}")
+            if anew:
+                ended_at.pop(address, None)
+            reached[address] = level
+            if lifetime == "ended":
+                ended_at.setdefault(address, number)
+        for address in before - now:
+            check(address in ended_at and ended_at[address] < number - 1,
+                  f"{at}: the object at {address} no longer drawn, though it had not ended a step before")
+        before = now
+
+
+def check_program(e, url, top):
+    e.load(url)
+    policy = e.run("const m = document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]');"
+                   "return m && m.content")
     parts = sorted((policy or "").split("; "))
     check(len(parts) == 3 and parts[0] == "default-src 'none'"
           and all(re.fullmatch(rf"{kind}-src 'sha256-[A-Za-z0-9+/=]+'", part)
                   for kind, part in zip(("script", "style"), parts[1:])),
           f"the page's Content-Security-Policy is {policy!r}")
-
-
-def check_program(driver, url, top):
-    driver.get(url)
-    check_policy(driver)
-    first = text(driver, "#caption")
-    open_view(driver, url, "main")
-    check(first and text(driver, "#caption") == first and not driver.find_element(By.ID, "exercise").is_displayed(),
+    check(e.run("const m = document.querySelector('meta[name=description]'); return !!(m && m.content.trim())"),
+          "the page has no meta description")
+    first = shown(e)
+    open_view(e, url, "main")
+    check(first["caption"] and shown(e)["caption"] == first["caption"]
+          and e.run('return document.getElementById("exercise").hidden'),
           "the page without a fragment does not show the program as #main does")
     expected = (top / "tests" / "expected_output.txt").read_text(encoding="utf-8").splitlines()
-    press(driver, Keys.END)
-    check(text(driver, "#output").splitlines() == expected,
-          f"End shows {text(driver, '#output')!r} in #output, not tests/expected_output.txt")
-    last = text(driver, "#position")
-    caption = text(driver, "#caption")
-    press(driver, Keys.ARROW_LEFT)
-    check(text(driver, "#position") != last and text(driver, "#caption") != caption,
-          f"← from End stayed at {last}")
-    check(driver.find_elements(By.CSS_SELECTOR, '#code [aria-current="step"]'),
-          "the step before the end marks no source line")
-    press(driver, Keys.HOME)
-    check(text(driver, "#position").startswith("Step 1 of") and text(driver, "#caption") == first,
-          f"Home shows {text(driver, '#position')}, not the first step")
+    e.run('document.getElementById("next").focus()')
+    e.key("END")
+    end = shown(e)
+    check(end["output"].splitlines() == expected,
+          f"End shows {end['output']!r} in #output, not tests/expected_output.txt")
+    e.key("ARROW_LEFT")
+    before = shown(e)
+    check(before["position"] != end["position"] and before["caption"] != end["caption"],
+          f"← from End stayed at {end['position']}")
+    check(before["current"] == 1, "the step before the end marks no source line")
+    e.key("HOME")
+    home = shown(e)
+    check(home["position"].startswith("Step 1 of") and home["caption"] == first["caption"],
+          f"Home shows {home['position']}, not the first step")
 
-    run = steps(driver)
-    in_swap = [p for _, o, p, _ in run if "this" in p and "n" in p]
+    run = steps(e)
+    check_lifetimes("#main", run)
+    in_swap = [s["pointers"] for s in run if "this" in s["pointers"] and "n" in s["pointers"]]
     check(in_swap and all(p["this"] == "A" and p["n"] == "B" for p in in_swap),
           f"during swap this and n point to {in_swap}, not A and B")
-    gone = []
-    for (_, before, _, _), (_, after, _, output) in zip(run, run[1:]):
-        gone += [(name, output.splitlines()[-1]) for name in before if name not in after]
-    check([name for name, _ in gone] == ["B", "A"] and gone[0][1].endswith("= 1"),
-          f"objects left in the order {gone}, not B (saying goodbye with 1) then A")
-    check(all(v.split("val = ")[-1].isdigit() for _, o, _, _ in run for v in o.values() if "val =" in v),
-          "an object drawn without its value")
+    ended = []
+    for step in run:
+        ended += [n for n, o in step["objects"].items() if o["lifetime"] == "ended" and n not in ended]
+    check(ended == ["B", "A"], f"objects ended in the order {ended}, not B then A")
+    return run
 
 
-def reveal(driver, url, stem):
-    open_view(driver, url, stem)
-    check(text(driver, "#exercise-title"), f"#{stem} shows no exercise")
-    driver.find_element(By.ID, "reveal").click()
-    # What the builds did, not the exercises page's copy in its explanation.
-    return text(driver, "#outcome .built")
+def check_fragments(e, url, run):
+    """#main/N and #STEM/N open step N; a malformed fragment, loaded or
+    reached by a change of fragment, still shows a lesson, with no error."""
+    total = len(run)
+    for n in sorted({1, 2, total}):
+        open_view(e, url, f"main/{n}")
+        at = shown(e)
+        check(at["position"].startswith(f"Step {n} of {total}") and at["caption"] == run[n - 1]["caption"],
+              f"#main/{n} shows {at['position']!r}, not step {n}")
+    for fragment in HOSTILE:
+        open_view(e, url, fragment)
+        at = shown(e)
+        check(at["caption"] and at["position"], f"#{fragment} shows no lesson")
+        e.run('document.getElementById("next").click()')
+        check(shown(e)["position"] != at["position"], f"#{fragment}: Next does nothing")
+        e.run("location.hash = arguments[0]", "main")
+        e.run("location.hash = arguments[0]", fragment)
+        check(shown(e)["caption"], f"#{fragment}, reached from #main, shows no lesson")
+        check_seen(e, f"#{fragment}")
 
 
-def check_explorer(driver, entry):
-    """The Compiler Explorer link holds the changed main.cpp: each line the
-    patch adds."""
-    link = driver.find_element(By.ID, "explorer").get_attribute("href")
+def check_seen(e, where):
+    for problem in e.run(SEEN) + e.log():
+        check(False, f"{where}: {problem}")
+
+
+def reveal(e, url, stem):
+    open_view(e, url, stem)
+    check(e.run('return document.getElementById("exercise-title").textContent.trim()'), f"#{stem} shows no exercise")
+    e.run('document.getElementById("reveal").click()')
+    return e.run('return document.getElementById("outcome").innerText.trim()')
+
+
+def check_explorer(e, entry):
+    """The Compiler Explorer link holds the changed main.cpp (each line the
+    patch adds) and, for each compiler, an executor that runs it."""
+    link = e.run('return document.getElementById("explorer").href')
     prefix = "https://godbolt.org/clientstate/"
     try:
-        state = json.loads(base64.b64decode(link[len(prefix):]))
-        source = state["sessions"][0]["source"]
-    except (ValueError, KeyError, IndexError):
-        source = None
+        session = json.loads(base64.b64decode(link[len(prefix):]))["sessions"][0]
+        source, compilers, executors = session["source"], session["compilers"], session.get("executors", [])
+    except (ValueError, KeyError, IndexError, TypeError):
+        source, compilers, executors = None, [], []
     added = [line[1:] for line in entry["patch"].read_text(encoding="utf-8").splitlines()
              if line.startswith("+") and not line.startswith("+++")]
     check(link.startswith(prefix) and source is not None and all(line in source for line in added),
           f"#{entry['stem']}: the Compiler Explorer link does not hold the changed main.cpp")
+    ran = sorted(x.get("compiler", {}).get("id", "") for x in executors)
+    check(compilers and ran == sorted(c.get("id", "") for c in compilers),
+          f"#{entry['stem']}: the Compiler Explorer link runs {ran}, not each of its compilers")
 
 
-def check_exercises(driver, url, top):
-    for entry in exercises.load(top)["exercises"]:
+def check_exercises(e, url, entries):
+    for entry in entries:
         stem = entry["stem"]
-        shown = reveal(driver, url, stem)
-        check_explorer(driver, entry)
+        outcome = reveal(e, url, stem)
+        check_explorer(e, entry)
+        stepped = False
         for standard in entry["standards"]:
             expected = entry["outcomes"][standard]
             if expected["kind"] == "compile":
-                # Each compiler's first error, with its notes.
                 for compiler, error in expected["errors"].items():
                     for line in error.splitlines():
-                        check(line in shown, f"#{stem}: the outcome lacks {compiler}'s {line!r}")
-                continue
-            run = steps(driver)
-            output = expected["output"][:-1]
-            shown_lines = run[-1][3].splitlines()
-            # A sanitizer stops the run at its undefined behaviour; the
-            # stepped run, without one, goes on with one possible outcome.
-            if entry["sanitizer"]:
-                shown_lines = shown_lines[:len(output)]
-            check(shown_lines == output,
-                  f"#{stem}: End shows {run[-1][3]!r}, exercises/{stem}/c++{standard}.txt says {output}")
-            if stem == "7-by-value-copyable":
-                check(max(len(o) for _, o, _, _ in run) == 3, f"#{stem}: never three objects at once")
+                        check(line in outcome, f"#{stem}: the outcome lacks {compiler}'s {line!r}")
+            elif not stepped:
+                stepped = True  # the page steps the first standard that runs
+                check_run(e, url, stem, expected["output"][:-1], sanitized=bool(entry.get("sanitizer")))
 
 
-def check_print(driver, url, top):
-    """Printed, the page is the prediction sheet: every question, no outcome."""
-    reveal(driver, url, "7-by-value-copyable")
-    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
-    sheet = text(driver, "#sheet")
-    for entry in exercises.load(top)["exercises"]:
-        question = exercises.inline(entry["predict"])
-        check(driver.execute_script("return document.getElementById('sheet').innerHTML.includes(arguments[0])",
-                                    question), f"the printed sheet lacks the question of {entry['stem']}")
-    check(not driver.find_element(By.ID, "outcome").is_displayed() and "exit status" not in sheet,
-          "the printed page shows an outcome")
-    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+def check_run(e, url, stem, output, sanitized):
+    """The run stepped ends in its outcome's output; where the outcome is
+    the sanitizer's, which stops the program, the run stepped without it
+    begins so and may go on past the undefined behaviour."""
+    run = steps(e)
+    check_lifetimes(f"#{stem}", run)
+    shown_lines = run[-1]["output"].splitlines()
+    check(shown_lines[:len(output)] == output if sanitized else shown_lines == output,
+          f"#{stem}: End shows {run[-1]['output']!r}, its outcome file says {output}")
+    if stem == "7-by-value-copyable":
+        check(max(len(s["objects"]) for s in run) >= 3, f"#{stem}: never three objects at once")
+    if stem in ("11-nullptr", "12-null-reference"):
+        check(any(s["ub"] for s in run), f"#{stem}: no step marked data-ub")
+    open_view(e, url, f"{stem}/2")
+    at = shown(e)
+    check(at["position"].startswith("Step 2 of") and at["caption"] == run[1]["caption"],
+          f"#{stem}/2 shows {at['position']!r}, not its step 2")
 
 
-def check_narrow(driver, url):
-    driver.set_window_size(320, 800)
-    open_view(driver, url, "main")
-    press(driver, Keys.END)
-    width = driver.execute_script("return [document.documentElement.scrollWidth, window.innerWidth]")
-    check(width[0] <= width[1], f"at 320 px wide the page is {width[0]} px wide")
-    driver.set_window_size(1200, 900)
-
-
-def check_axe(driver, url, axe):
-    script = Path(axe).read_text(encoding="utf-8")
-    for fragment in ("main", "7-by-value-copyable", "3-explicit"):
-        if fragment == "main":
-            open_view(driver, url, fragment)
+def check_print(e, url, entries):
+    """Printed, the page is the prediction sheet: every question, or those
+    of the list the fragment names in its order, a name line, no outcome;
+    and the answer key of a list, each item its exercise's outcome."""
+    by_number = {int(re.match(r"\d+", x["stem"]).group()): x for x in entries}
+    for fragment, chosen in (("7-by-value-copyable", sorted(by_number)), ("sheet/" + ",".join(map(str, SHEET)), SHEET)):
+        if fragment.startswith("sheet"):
+            open_view(e, url, fragment)
         else:
-            reveal(driver, url, fragment)
-        driver.execute_script(script)
-        found = driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document).then(r => done(r.violations.map(v => [v.impact, v.id, v.help])))")
-        for impact, rule, help_text in found:
-            check(impact not in ("serious", "critical"), f"axe, #{fragment}: {impact}: {rule}: {help_text}")
+            reveal(e, url, fragment)
+        e.media(print_media=True)
+        printed = e.run("""
+const visible = (node) => node.getClientRects().length > 0;
+const items = Array.from(document.querySelectorAll("#sheet li")).filter(visible).filter((li) => !li.parentElement.closest("#sheet li"));
+return {items: items.map((li) => li.innerHTML), text: document.body.innerText,
+        outcome: visible(document.getElementById("outcome"))};""")
+        e.media(print_media=False)
+        where = f"#{fragment}, printed"
+        questions = [by_number[n]["question"] for n in chosen]
+        found = [next((i for i, q in enumerate(questions) if q in item), None) for item in printed["items"]]
+        check(found == list(range(len(chosen))),
+              f"{where}: its items hold the questions of exercises {[chosen[i] if i is not None else '?' for i in found]}, "
+              f"not {list(chosen)}")
+        check(re.search(r"\bName\b", printed["text"]), f"{where}: no name line")
+        check(not printed["outcome"] and "exit status" not in printed["text"], f"{where}: it shows an outcome")
+    # The answer key of the same list: each item the outcome of its exercise.
+    open_view(e, url, "key/" + ",".join(map(str, SHEET)))
+    e.media(print_media=True)
+    items = e.run("""
+const visible = (node) => node.getClientRects().length > 0;
+return Array.from(document.querySelectorAll("#key li")).filter(visible)
+  .filter((li) => !li.parentElement.closest("#key li")).map((li) => li.innerText);""")
+    e.media(print_media=False)
+    check(len(items) == len(SHEET), f"#key/{','.join(map(str, SHEET))}, printed: {len(items)} items, not {len(SHEET)}")
+    for number, item in zip(SHEET, items):
+        lines = []
+        for outcome in by_number[number]["outcomes"].values():
+            if outcome["kind"] == "run":
+                lines += [line for line in outcome["output"] if not line.startswith("exit status")]
+            else:
+                lines += [line for error in outcome["errors"].values() for line in error.splitlines()]
+        missing = [line for line in lines if line.strip() not in item]
+        check(not missing, f"#key/…, printed: the item of exercise {number} lacks {missing[:2]}")
 
 
-def check_log(driver, url):
-    """No console error, and nothing asked for but the page's own file
-    (the browser's own pages, such as its first tab, ask for theirs)."""
-    for entry in driver.get_log("browser"):
-        check(entry["level"] != "SEVERE", f"console: {entry['message']}")
-    for entry in driver.get_log("performance"):
-        message = json.loads(entry["message"])["message"]
-        if message["method"] != "Network.requestWillBeSent":
+# Layout, at each size given: what must hold there, as one in-page test.
+LAYOUT = {
+    "no sideways scroll": "return document.documentElement.scrollWidth <= innerWidth",
+    # Next and what it changes on one screen: the button and the first object.
+    "Next beside memory": """
+const next = document.getElementById("next");
+next.scrollIntoView({block: "nearest"});
+const object = document.querySelector("#memory [data-object]");
+if (!object) return false;
+const a = next.getBoundingClientRect(), b = object.getBoundingClientRect();
+return Math.max(a.bottom, b.bottom) - Math.min(a.top, b.top) <= innerHeight;""",
+    # A code line may wrap, but only at a space or after punctuation that
+    # ends a token, never inside a name or an operator such as ->.
+    "no token broken": """
+const broken = [];
+for (const li of document.querySelectorAll("#code li")) {
+  const node = li.firstChild;
+  if (!node || node.nodeType !== Node.TEXT_NODE || li.getClientRects().length === 0) continue;
+  const range = document.createRange();
+  let top = null;
+  for (let i = 0; i < node.length; i++) {
+    range.setStart(node, i); range.setEnd(node, i + 1);
+    const rect = range.getBoundingClientRect();
+    if (!rect.height) continue;
+    if (top !== null && rect.top > top + rect.height / 2 && /\\S/.test(node.data[i]) && /\\S/.test(node.data[i - 1] || " "))
+      broken.push(li.textContent.trim());
+    top = rect.top;
+  }
+}
+return broken.length ? broken : true;""",
+}
+# (width, height, large text, the layout tests)
+SIZES = [(w, 800, True, ["no sideways scroll"]) for w in (320, 375, 464, 768, 1024)] + [
+    (320, 800, False, ["no sideways scroll"]),
+    (360, 740, False, ["Next beside memory"]),
+    (1280, 800, False, ["no token broken"]),
+]
+
+
+def check_layout(e, url):
+    for width, height, large, tests in SIZES:
+        inner = e.size(width, height)
+        where = f"at {width}×{height}{' in Large text' if large else ''}"
+        if not check(inner[0] <= width, f"{where}: not checked, the window is never narrower than {inner[0]} px"):
             continue
-        params = message["params"]
-        if params.get("documentURL", "").startswith(url):
-            address = params["request"]["url"]
-            check(address.split("#")[0] == url, f"the page asked for {address}")
+        open_view(e, url, "main/3")
+        e.run('const large = document.getElementById("large"); if (large.checked !== arguments[0]) large.click()',
+              large)
+        for name in tests:
+            result = e.run(LAYOUT[name])
+            check(result is True, f"{where}: {name}: {result}")
+        e.run('const large = document.getElementById("large"); if (large.checked) large.click()')
+    e.size(1200, 900)
 
 
-def figures(driver, url, page):
-    """The page's size and its time to the first step drawn, as figures;
-    the size must also stay under 512 KB."""
-    times = []
-    for _ in range(7):
-        open_view(driver, url, "main")
-        times.append(driver.execute_script(
-            "return performance.getEntriesByName('first-step')[0].startTime"))
+def check_interaction(e, url):
+    """Focus stays on a control when a button disables itself; a step is
+    announced as Step N of M; every in-page link has its target."""
+    open_view(e, url, "main")
+    total = int(re.search(r"of (\d+)", shown(e)["position"]).group(1))
+    open_view(e, url, f"main/{total - 1}")
+    e.run('document.getElementById("next").focus()')
+    e.key("ENTER")
+    check(e.run("return document.activeElement !== document.body && document.activeElement !== null"),
+          "Enter on Next at the step before the last leaves focus on <body>")
+    open_view(e, url, "main")
+    e.run('document.getElementById("next").click()')
+    announced = e.run("""
+return Array.from(document.querySelectorAll('[aria-live], [role=status]')).filter(
+  (e) => e.getAttribute("aria-live") !== "off").map((e) => e.textContent);""")
+    check(any(re.search(rf"\bStep 2 of {total}\b", a) for a in announced),
+          f"Next announces {announced}, no live region says Step 2 of {total}")
+    dangling = e.run("""
+return Array.from(document.querySelectorAll('a[href^="#"]')).map((a) => a.getAttribute("href"))
+  .filter((h) => h.length > 1 && !document.getElementById(decodeURIComponent(h.slice(1))));""")
+    check(not dangling, f"in-page links with no target: {dangling}")
+
+
+# What keeps axe from telling a colour, set aside with no colour changed:
+# the arrows' overlay and the controls that stick to the bottom of the
+# window over the text.
+UNCOVER = """
+for (const svg of document.querySelectorAll("#memory svg")) svg.style.display = "none";
+for (const node of document.querySelectorAll("body *")) {
+  const style = getComputedStyle(node);
+  if (style.position === "sticky" || style.position === "fixed") node.style.position = "static";
+}
+"""
+# What axe leaves undecided for reasons other than the colours: a key's
+# arrow glyph (only "non-text characters"), and a code line scrolled out of
+# its box's view, whose colours are those of the lines in view.
+UNDECIDABLE = ["nonBmp", "elmPartiallyObscured"]
+
+
+def check_axe(e, url, axe, dark):
+    """axe-core, all its rules, with nothing over the text (UNCOVER), so
+    that it can tell every colour behind it: a contrast it cannot decide
+    (but for UNDECIDABLE) fails as one it finds too low."""
+    modes = [("dark", False)] if dark else [("light", False), ("Large text", True)]
+    for mode, large in modes:
+        for fragment in ("main/3", "7-by-value-copyable", "11-nullptr"):
+            if fragment.startswith("main"):
+                open_view(e, url, fragment)
+            else:
+                reveal(e, url, fragment)
+            if large:
+                e.run('document.getElementById("large").click()')
+            e.run(UNCOVER)
+            e.inject(axe)
+            found = e.run("""
+const rules = axe.getRules().map((r) => r.ruleId);
+return axe.run(document, {runOnly: {type: "rule", values: rules}}).then((r) => [
+  ...r.violations.map((v) => [v.impact, v.id, v.help, v.nodes.length]),
+  ...r.incomplete.filter((v) => v.id === "color-contrast").map((v) => [
+    "undecided", v.id, v.help, v.nodes.filter((n) => !n.any.some((c) => c.data && arguments[0].includes(c.data.messageKey))).length])
+  ].filter((found) => found[3] > 0));""", UNDECIDABLE)
+            for impact, rule, help_text, count in found:
+                # AA is the bar: the enhanced (AAA) contrast rule only informs.
+                if rule == "color-contrast-enhanced":
+                    continue
+                check(impact not in ("serious", "critical", "undecided") and rule != "aria-prohibited-attr",
+                      f"axe, #{fragment}, {mode}: {impact}: {rule}: {help_text} ({count} elements)")
+
+
+def figures(engine, url, page, scratch):
+    """The page's size and its time to the first step drawn, beside a floor
+    page: the same first step as drawn, with no script and no data. Each a
+    median of several loads, in one run; the page must stay within 1.25x."""
+    global ENGINE
+    ENGINE = e = engine(scratch / "figures-profile")
+    try:
+        measure(e, url, page, scratch)
+    finally:
+        e.quit()
+
+
+def measure(e, url, page, scratch):
+    open_view(e, url, "main")
+    floor = e.run("""
+const copy = document.documentElement.cloneNode(true);
+for (const s of copy.querySelectorAll("script")) s.remove();
+return "<!DOCTYPE html>\\n" + copy.outerHTML;""")
+    floor_page = scratch / "floor.html"
+    floor_page.write_text(floor, encoding="utf-8")
+    # Drawn: painted, and for the page also its first step marked.
+    drawn = """
+return new Promise((resolve) => {
+  const drawn = () => {
+    const paint = performance.getEntriesByName("first-contentful-paint")[0];
+    const step = performance.getEntriesByName("first-step")[0];
+    if (paint) resolve(Math.max(paint.startTime, step ? step.startTime : 0));
+  };
+  new PerformanceObserver(drawn).observe({type: "paint", buffered: true});
+  drawn();
+  setTimeout(() => resolve(null), 5000);
+});"""
+    times = {"page": [], "floor": []}
+    for _ in range(21):
+        for name, address in (("page", f"{url}#main"), ("floor", floor_page.as_uri())):
+            e.load(address)
+            times[name].append(e.run(drawn))
     size = page.stat().st_size
-    print(f"figure: the page is {size} bytes")
     check(size < 512 * 1024, f"the page is {size} bytes, not under 512 KB")
-    print(f"figure: navigation start to the first step drawn, median of {len(times)} loads: "
-          f"{statistics.median(times):.1f} ms")
+    if not check(all(times["page"] + times["floor"]), "no first paint measured"):
+        return
+    ours, base = statistics.median(times["page"]), statistics.median(times["floor"])
+    print(f"figure: the page is {size} bytes, the floor page {floor_page.stat().st_size} bytes")
+    print(f"figure: the first step drawn, median of {len(times['page'])} loads: page {ours:.1f} ms, "
+          f"floor {base:.1f} ms, ratio {ours / base:.2f}")
+    check(ours <= 1.25 * base, f"the first step is drawn {ours / base:.2f}x as late as the floor's, over 1.25x")
+
+
+def load_exercises(top):
+    """Each exercise as its folder gives it (exercises.py), with its
+    question as the page writes it."""
+    return [dict(entry, question=exercises.inline(entry["predict"])) for entry in exercises.load(top)["exercises"]]
+
+
+def check_engine(engine, url, top, entries, axe, scratch):
+    global ENGINE
+    ENGINE = e = engine(scratch / f"{engine.name}-profile")
+    try:
+        run = check_program(e, url, top)
+        check_fragments(e, url, run)
+        check_exercises(e, url, entries)
+        check_print(e, url, entries)
+        check_layout(e, url)
+        check_interaction(e, url)
+        check_axe(e, url, axe, dark=False)
+        check_seen(e, "the page")
+    finally:
+        e.quit()
+    # The dark colour scheme is the browser's as it starts, in Firefox and WebKit.
+    ENGINE = e = engine(scratch / f"{engine.name}-dark-profile", dark=True)
+    try:
+        e.load(url)
+        check(e.run("return matchMedia('(prefers-color-scheme: dark)').matches"),
+              "the dark colour scheme is not in effect")
+        check_axe(e, url, axe, dark=True)
+        check_seen(e, "the page, dark")
+    finally:
+        e.quit()
 
 
 def main():
-    top, page, axe = Path(sys.argv[1]), Path(sys.argv[2]).resolve(), sys.argv[3]
+    arguments = sys.argv[1:]
+    checks_only = arguments[0] == "--checks-only"
+    arguments = arguments[checks_only:]
+    top, page, axe_path, names = Path(arguments[0]), Path(arguments[1]).resolve(), arguments[2], arguments[3]
+    names = names.split(",")
     url = page.as_uri()
-    with tempfile.TemporaryDirectory() as profile:
-        driver = browser(profile)
-        try:
-            check_program(driver, url, top)
-            check_exercises(driver, url, top)
-            check_print(driver, url, top)
-            check_narrow(driver, url)
-            check_axe(driver, url, axe)
-            check_log(driver, url)
-            figures(driver, url, page)
-        finally:
-            driver.quit()
+    if len(names) > 1:
+        # The engines side by side, each in a process of its own.
+        runs = [subprocess.Popen([sys.executable, "-B", __file__, "--checks-only", *arguments[:3], name],
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True) for name in names]
+        failed = False
+        for run in runs:
+            print(run.communicate()[0], end="")
+            failed = failed or run.returncode != 0
+    else:
+        entries = load_exercises(top)
+        axe = Path(axe_path).read_text(encoding="utf-8")
+        with tempfile.TemporaryDirectory() as scratch:
+            run_engine(names[0], lambda e, scratch: check_engine(e, url, top, entries, axe, scratch), Path(scratch))
+        failed = bool(FAILURES)
+    # Then the figures alone, so that no other engine's work slows them.
+    if "chromium" in names and not checks_only:
+        FAILURES.clear()
+        with tempfile.TemporaryDirectory() as scratch:
+            run_engine("chromium", lambda e, scratch: figures(e, url, page, scratch), Path(scratch))
+        failed = failed or bool(FAILURES)
+    sys.exit(1 if failed else 0)
+
+
+def run_engine(name, checks, scratch):
+    """Runs the checks in the engine named, and prints what failed; a
+    breakdown of the engine is one failure more."""
+    started = time.monotonic()
+    try:
+        checks(ENGINES[name], scratch)
+    except Exception as error:  # the engine's breakdown, as a failure
+        FAILURES.append(f"{name}: stopped: {type(error).__name__}: {error}")
     for failure in FAILURES:
         print(f"browser_test.py: {failure}", file=sys.stderr)
-    sys.exit(1 if FAILURES else 0)
+    print(f"{name}: {len(FAILURES)} failures, in {time.monotonic() - started:.0f} s")
 
 
 if __name__ == "__main__":

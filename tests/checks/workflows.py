@@ -15,6 +15,10 @@ import yaml
 # Where a learner on Windows or macOS is told what to run.
 DOCS = ("README.md", "INSTALL.md")
 PINNED = re.compile(r"[\w.-]+/[\w.-]+(/\S*)?@[0-9a-f]{40}")
+# The one job that may write: the one that deploys to GitHub Pages, with
+# what Pages needs to deploy and no more.
+DEPLOY = "actions/deploy-pages"
+PAGES_PERMISSIONS = {"contents": "read", "pages": "write", "id-token": "write"}
 ABOUT = re.compile(r"\b(Windows|macOS)\b")
 
 
@@ -66,14 +70,25 @@ def check(path, problems, run_lines):
 
     if workflow.get("permissions") != {"contents": "read"}:
         problems.append(f"{path}: the workflow's permissions must be just contents: read")
+    jobs = workflow.get("jobs", {})
+    deploys = {name for name, job in jobs.items()
+               if any(str(step.get("uses", "")).startswith(f"{DEPLOY}@") for step in job.get("steps", []))}
+    # A newer run cancels an older test run, but never a deployment half done.
+    cancel = not deploys
     concurrency = workflow.get("concurrency")
-    if not isinstance(concurrency, dict) or concurrency.get("cancel-in-progress") is not True:
-        problems.append(f"{path}: no concurrency with cancel-in-progress: true")
+    if not isinstance(concurrency, dict) or "group" not in concurrency \
+            or concurrency.get("cancel-in-progress") is not cancel:
+        problems.append(f"{path}: no concurrency group with cancel-in-progress: {str(cancel).lower()}")
 
-    for name, job in workflow.get("jobs", {}).items():
+    for name, job in jobs.items():
         where = f"{path}: job {name}"
-        # A job's own permissions would replace the workflow's.
-        if "permissions" in job:
+        # A job's own permissions would replace the workflow's: only the
+        # deploying job has its own, exactly those Pages needs.
+        if name in deploys:
+            if job.get("permissions") != PAGES_PERMISSIONS:
+                problems.append(f"{where}: deploys to Pages, so its permissions must be just "
+                                + ", ".join(f"{k}: {v}" for k, v in PAGES_PERMISSIONS.items()))
+        elif "permissions" in job:
             problems.append(f"{where}: permissions of its own")
         if "uses" in job:
             pinned(job["uses"], where, text, problems)

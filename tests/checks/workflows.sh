@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 # The GitHub workflows, which CI here cannot run: actionlint finds nothing in
-# them, and workflows.py holds them to the rest (actions pinned, read-only,
-# time limits, older runs cancelled, bash steps shellchecked) and finds each
+# them, and workflows.py holds them to the rest (actions pinned, read-only but
+# for the one job that deploys the page to Pages, time limits, older runs
+# cancelled but never a deployment, bash steps shellchecked) and finds each
 # command line that README.md and INSTALL.md give for Windows and macOS in
 # a job.
 source "${BASH_SOURCE%/*}/../lib.sh"
