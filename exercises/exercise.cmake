@@ -88,19 +88,12 @@ if(CMAKE_HOST_WIN32)
 else()
     set(program ${work}/number-swap)
 endif()
-# The page's command. cl has no spelling for most of the exercises' g++
-# options: -O0 is /Od, AddressSanitizer /fsanitize=address, the rest are left
-# out, and said so.
-set(options)
+# The page's command. cl has a spelling (common.json) for few of the
+# exercises' g++ options: the rest are left out, and said so.
 if(FRONTEND STREQUAL "MSVC")
-    foreach(option IN LISTS facts_OPTIONS)
-        if(option STREQUAL "-O0")
-            list(APPEND options /Od)
-        elseif(option MATCHES "^-fsanitize=.*address")
-            list(APPEND options /fsanitize=address)
-        else()
-            say("${who}: ${option} left out: cl has no such option")
-        endif()
+    set(options ${facts_CL_OPTIONS})
+    foreach(option IN LISTS facts_CL_LACKS)
+        say("${who}: ${option} left out: cl has no such option")
     endforeach()
     set(error_line "(^|\n)main\\.cpp\\([0-9]+\\)[^\n]*: error ")
 else()
@@ -117,7 +110,7 @@ foreach(standard IN LISTS facts_STANDARDS)
     endif()
     file(REMOVE ${program})
     if(FRONTEND STREQUAL "MSVC")
-        set(compile ${compiler} /nologo /std:c++${standard} /EHsc /W4 /permissive- /WX ${FLAGS}
+        set(compile ${compiler} /std:c++${standard} ${facts_CL_WARNINGS} ${FLAGS}
             ${options} main.cpp /Fe:${program})
     else()
         set(compile ${compiler} -std=c++${standard} ${facts_WARNINGS} ${FLAGS}
