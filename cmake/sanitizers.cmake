@@ -9,7 +9,7 @@
 #        NUMBER_SWAP_SANITIZE.
 # Needs: number_swap_options (cmake/hardening.cmake), NUMBER_SWAP_SANITIZE.
 
-include("${PROJECT_SOURCE_DIR}/exercises/json.cmake")
+include("${PROJECT_SOURCE_DIR}/exercises/facts.cmake")
 set(common "${PROJECT_SOURCE_DIR}/exercises/common.json")
 set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${common}")
 file(READ "${common}" json)

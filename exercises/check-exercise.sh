@@ -58,7 +58,7 @@ outcome=c++$standard
 # the outcome files were written.
 export LC_ALL=C
 
-# apply.cmake takes git apply where patch is missing.
+# apply-patch.cmake takes git apply where patch is missing.
 command -v patch >/dev/null || need git
 
 # The outcome files agree with exercise.json: a run where it compiles, first
@@ -81,7 +81,7 @@ made() {
     cat "$build_log" 2>/dev/null || echo "$name: no $build_log: exercises-build has not run"
     fail "$name: $2"
 }
-# apply.cmake's line in the log says what to do: restore main.cpp, or
+# apply-patch.cmake's line in the log says what to do: restore main.cpp, or
 # refresh the patch.
 made "$source" "the changed copy of main.cpp was not made, as the build's messages above say"
 run_outcome=()

@@ -18,8 +18,8 @@
 # c++NN.stderr.txt, or c++NN.first-error.txt and c++NN.compiler.txt (all
 # the compiler's messages); and main.cpp, the changed copy.
 cmake_minimum_required(VERSION 3.25)
-include("${CMAKE_CURRENT_LIST_DIR}/json.cmake")
-include("${CMAKE_CURRENT_LIST_DIR}/apply.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/facts.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/apply-patch.cmake")
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH top)
 
 set(who exercise.cmake)

@@ -4,7 +4,7 @@
 # BUILD_DIR, for CONFIG, one at a time, so that one that fails stops none of
 # the others, and keeps each one's messages in LOGS/TARGET.txt. It passes
 # whatever they did: the exercises' tests judge, each from its own log.
-#   cmake -DBUILD_DIR=... -DCONFIG=... -DTARGETS=... -DLOGS=... -P build.cmake
+#   cmake -DBUILD_DIR=... -DCONFIG=... -DTARGETS=... -DLOGS=... -P build-programs.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(MAKE_DIRECTORY "${LOGS}")

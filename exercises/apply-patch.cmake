@@ -3,7 +3,7 @@
 # Applying an exercise's patch, the one way every tool does it. Included, it
 # defines number_swap_fresh_folder() and number_swap_apply(); exercise.cmake
 # uses both. Run as
-#   cmake -DMAIN=... -DPATCH=... -DOUTPUT=... -P apply.cmake
+#   cmake -DMAIN=... -DPATCH=... -DOUTPUT=... -P apply-patch.cmake
 # it writes OUTPUT, a copy of MAIN with PATCH applied, for the build's copy.
 # No fuzz: a patch whose context has changed must be refreshed and looked at.
 # patch where there is one; else git apply, which a clone on Windows has.
@@ -120,7 +120,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
         file(REMOVE_RECURSE "${work}")
     endif()
     if(number_swap_failure)
-        message(NOTICE "apply.cmake: ${number_swap_failure}")
+        message(NOTICE "apply-patch.cmake: ${number_swap_failure}")
         message(FATAL_ERROR)
     endif()
 endif()
