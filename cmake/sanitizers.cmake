@@ -9,10 +9,10 @@
 #        NUMBER_SWAP_SANITIZE.
 # Needs: number_swap_options (cmake/hardening.cmake), NUMBER_SWAP_SANITIZE.
 
-include(${PROJECT_SOURCE_DIR}/exercises/json.cmake)
-set(common ${PROJECT_SOURCE_DIR}/exercises/common.json)
-set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${common})
-file(READ ${common} json)
+include("${PROJECT_SOURCE_DIR}/exercises/facts.cmake")
+set(common "${PROJECT_SOURCE_DIR}/exercises/common.json")
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${common}")
+file(READ "${common}" json)
 number_swap_json_list(NUMBER_SWAP_SANITIZE_FLAGS "${json}" sanitizers address-undefined)
 if(NUMBER_SWAP_SANITIZE)
     target_compile_options(number_swap_options INTERFACE ${NUMBER_SWAP_SANITIZE_FLAGS})

@@ -54,11 +54,13 @@ done
 here=${BASH_SOURCE%/*}
 folder=$here/$name
 outcome=c++$standard
+# Where the outcome changed on purpose, the one command that rewrites it.
+rewrite="where that change is on purpose, tools/update-copies rewrites the outcome files"
 # Plain quotes and untranslated messages, whatever the caller's locale, as
 # the outcome files were written.
 export LC_ALL=C
 
-# apply.cmake takes git apply where patch is missing.
+# apply-patch.cmake takes git apply where patch is missing.
 command -v patch >/dev/null || need git
 
 # The outcome files agree with exercise.json: a run where it compiles, first
@@ -81,7 +83,7 @@ made() {
     cat "$build_log" 2>/dev/null || echo "$name: no $build_log: exercises-build has not run"
     fail "$name: $2"
 }
-# apply.cmake's line in the log says what to do: restore main.cpp, or
+# apply-patch.cmake's line in the log says what to do: restore main.cpp, or
 # refresh the patch.
 made "$source" "the changed copy of main.cpp was not made, as the build's messages above say"
 run_outcome=()
@@ -137,7 +139,7 @@ if [[ $build == does-not-compile ]]; then
         expected=$work/expected.txt got=$work/got.txt
     fi
     diff -u --label "$expected" --label "exercise-$name's first error" "$expected" "$got" ||
-        fail "$name: the first error differs from $expected: run tools/update-copies"
+        fail "$name: the first error differs from $expected; $rewrite"
     learner_shows "$expected"
     echo "$name: the compile error of $expected, from exercise-$name"
     exit 0
@@ -158,7 +160,7 @@ for run in "the build's program:$work/stdout.txt:$work/stderr.txt" \
     diff -u --label "$expected" --label "$who" "$expected" "$stdout" || {
         echo "standard error:"
         cat "$stderr"
-        fail "$name: the run of $who differs from $expected"
+        fail "$name: the run of $who differs from $expected; $rewrite"
     }
     holds "$stderr" "$who"
 done

@@ -18,8 +18,8 @@
 # c++NN.stderr.txt, or c++NN.first-error.txt and c++NN.compiler.txt (all
 # the compiler's messages); and main.cpp, the changed copy.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/json.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/apply.cmake)
+include("${CMAKE_CURRENT_LIST_DIR}/facts.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/apply-patch.cmake")
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH top)
 
 set(who exercise.cmake)
@@ -28,7 +28,7 @@ set(work)
 # (CMake wraps a FATAL_ERROR's text), and the script ends with an error.
 macro(fail text)
     if(work)
-        file(REMOVE_RECURSE ${work})
+        file(REMOVE_RECURSE "${work}")
     endif()
     message(NOTICE "${who}: ${text}")
     message(FATAL_ERROR "${who} failed: see the line above")
@@ -42,17 +42,17 @@ target exercise-5-by-value")
     endif()
 endforeach()
 set(who exercise-${NAME})
-if(NOT EXISTS ${top}/exercises/${NAME}/change.patch)
+if(NOT EXISTS "${top}/exercises/${NAME}/change.patch")
     fail("there is no exercise ${NAME} (no exercises/${NAME}/change.patch)")
 endif()
-number_swap_exercise_facts(facts ${top} ${NAME})
+number_swap_exercise_facts(facts "${top}" ${NAME})
 separate_arguments(FLAGS NATIVE_COMMAND "${FLAGS}")
 cmake_path(ABSOLUTE_PATH DIR NORMALIZE)
 
 # On standard output, where the program's lines go, and so in their order
 # even when the build tool's output is piped.
 function(say text)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${text}")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${text}")
 endfunction()
 
 # The compiler, which must be a program: a folder or a file that cannot be
@@ -61,46 +61,39 @@ if(IS_ABSOLUTE "${COMPILER}")
     if(IS_DIRECTORY "${COMPILER}" OR NOT EXISTS "${COMPILER}")
         fail("the compiler ${COMPILER} is not a program")
     endif()
-    set(compiler ${COMPILER})
+    set(compiler "${COMPILER}")
 else()
-    find_program(compiler NAMES ${COMPILER} NO_CACHE)
+    find_program(compiler NAMES "${COMPILER}" NO_CACHE)
     if(NOT compiler)
         fail("the compiler ${COMPILER} is not installed (not found in PATH)")
     endif()
 endif()
 
-number_swap_main_committed(${top} committed)
+number_swap_main_committed("${top}" committed)
 if(NOT committed)
     say("${who}: main.cpp has local changes, and the exercise's patch goes on top of them; \
 `git restore main.cpp` restores it")
 endif()
-number_swap_fresh_folder(work ${DIR})
+number_swap_fresh_folder(work "${DIR}")
 if(number_swap_failure)
     fail("${number_swap_failure}")
 endif()
-number_swap_apply(${top}/main.cpp ${top}/exercises/${NAME}/change.patch ${work})
+number_swap_apply("${top}/main.cpp" "${top}/exercises/${NAME}/change.patch" "${work}")
 if(number_swap_failure)
     fail("${number_swap_failure}")
 endif()
 
 if(CMAKE_HOST_WIN32)
-    set(program ${work}/number-swap.exe)
+    set(program "${work}/number-swap.exe")
 else()
-    set(program ${work}/number-swap)
+    set(program "${work}/number-swap")
 endif()
-# The page's command. cl has no spelling for most of the exercises' g++
-# options: -O0 is /Od, AddressSanitizer /fsanitize=address, the rest are left
-# out, and said so.
-set(options)
+# The page's command. cl has a spelling (common.json) for few of the
+# exercises' g++ options: the rest are left out, and said so.
 if(FRONTEND STREQUAL "MSVC")
-    foreach(option IN LISTS facts_OPTIONS)
-        if(option STREQUAL "-O0")
-            list(APPEND options /Od)
-        elseif(option MATCHES "^-fsanitize=.*address")
-            list(APPEND options /fsanitize=address)
-        else()
-            say("${who}: ${option} left out: cl has no such option")
-        endif()
+    set(options ${facts_CL_OPTIONS})
+    foreach(option IN LISTS facts_CL_LACKS)
+        say("${who}: ${option} left out: cl has no such option")
     endforeach()
     set(error_line "(^|\n)main\\.cpp\\([0-9]+\\)[^\n]*: error ")
 else()
@@ -115,17 +108,17 @@ foreach(standard IN LISTS facts_STANDARDS)
     if(count GREATER 1)
         say("${who} as C++${standard}:")
     endif()
-    file(REMOVE ${program})
+    file(REMOVE "${program}")
     if(FRONTEND STREQUAL "MSVC")
-        set(compile ${compiler} /nologo /std:c++${standard} /EHsc /W4 /permissive- /WX ${FLAGS}
-            ${options} main.cpp /Fe:${program})
+        set(compile "${compiler}" /std:c++${standard} ${facts_CL_WARNINGS} ${FLAGS}
+            ${options} main.cpp "/Fe:${program}")
     else()
-        set(compile ${compiler} -std=c++${standard} ${facts_WARNINGS} ${FLAGS}
-            ${options} main.cpp -o ${program})
+        set(compile "${compiler}" -std=c++${standard} ${facts_WARNINGS} ${FLAGS}
+            ${options} main.cpp -o "${program}")
     endif()
-    execute_process(COMMAND ${compile} WORKING_DIRECTORY ${work}
+    execute_process(COMMAND ${compile} WORKING_DIRECTORY "${work}"
         OUTPUT_VARIABLE messages ERROR_VARIABLE messages RESULT_VARIABLE status)
-    file(WRITE ${work}/${outcome}.compiler.txt "${messages}")
+    file(WRITE "${work}/${outcome}.compiler.txt" "${messages}")
     if(NOT status MATCHES "^[0-9]+$")
         fail("the compiler ${compiler} could not be run: ${status}")
     endif()
@@ -178,19 +171,19 @@ ${cause}")
         while(first MATCHES "\n[^ \n]+: (In [^\n]*|At global scope):$")
             string(REGEX REPLACE "\n[^\n]*$" "" first "${first}")
         endwhile()
-        file(WRITE ${work}/${outcome}.first-error.txt "${first}\n")
+        file(WRITE "${work}/${outcome}.first-error.txt" "${first}\n")
         say("${who}: the changed copy does not compile; its first error, with its notes:\n\
 ${first}\n(all the compiler's messages: ${DIR}/${outcome}.compiler.txt)")
         list(APPEND written ${outcome}.first-error.txt ${outcome}.compiler.txt)
         continue()
     endif()
-    file(REMOVE ${work}/${outcome}.compiler.txt)
-    if(NOT EXISTS ${program})
+    file(REMOVE "${work}/${outcome}.compiler.txt")
+    if(NOT EXISTS "${program}")
         fail("the compiler reported success but wrote no ${program}")
     endif()
     if(CMAKE_HOST_WIN32)
-        execute_process(COMMAND ${CMAKE_COMMAND} -E env ${facts_ENVIRONMENT} ${program}
-            WORKING_DIRECTORY ${work} OUTPUT_VARIABLE output ERROR_VARIABLE errors
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${facts_ENVIRONMENT} "${program}"
+            WORKING_DIRECTORY "${work}" OUTPUT_VARIABLE output ERROR_VARIABLE errors
             RESULT_VARIABLE status)
         if(status MATCHES "^[0-9]+$")
             string(APPEND output "exit status ${status}\n")
@@ -202,15 +195,15 @@ ${first}\n(all the compiler's messages: ${DIR}/${outcome}.compiler.txt)")
         # signal ends has the status 128 + N, and the shell says so on
         # standard error ("Aborted").
         execute_process(COMMAND sh -c "env \"$@\"; echo \"exit status $?\"" sh
-                ${facts_ENVIRONMENT} ${program}
-            WORKING_DIRECTORY ${work} OUTPUT_VARIABLE output ERROR_VARIABLE errors
+                ${facts_ENVIRONMENT} "${program}"
+            WORKING_DIRECTORY "${work}" OUTPUT_VARIABLE output ERROR_VARIABLE errors
             RESULT_VARIABLE status)
         if(NOT status EQUAL 0 OR NOT output MATCHES "exit status [0-9]+\n$")
             fail("the shell could not run the program: ${status}")
         endif()
     endif()
-    file(WRITE ${work}/${outcome}.txt "${output}")
-    file(WRITE ${work}/${outcome}.stderr.txt "${errors}")
+    file(WRITE "${work}/${outcome}.txt" "${output}")
+    file(WRITE "${work}/${outcome}.stderr.txt" "${errors}")
     list(APPEND written ${outcome}.txt ${outcome}.stderr.txt)
     if(errors)
         message(NOTICE "${errors}")
@@ -221,19 +214,19 @@ endforeach()
 
 # The outcome, in OUT for whoever reads it, replacing the last run's, which
 # another run may be writing at the same time: one at a time.
-file(LOCK ${DIR} DIRECTORY RESULT_VARIABLE status TIMEOUT 60)
+file(LOCK "${DIR}" DIRECTORY RESULT_VARIABLE status TIMEOUT 60)
 if(status)
     fail("cannot lock the folder ${DIR}: ${status}")
 endif()
-file(GLOB old ${DIR}/c++*.txt)
-if(old)
-    file(REMOVE ${old})
-endif()
+file(GLOB old RELATIVE "${DIR}" "${DIR}/c++*.txt")
+foreach(file IN LISTS old)
+    file(REMOVE "${DIR}/${file}")
+endforeach()
 foreach(file IN LISTS written ITEMS main.cpp)
-    file(COPY_FILE ${work}/${file} ${DIR}/${file} RESULT status)
+    file(COPY_FILE "${work}/${file}" "${DIR}/${file}" RESULT status)
     if(status)
         fail("cannot write ${DIR}/${file}: ${status}")
     endif()
 endforeach()
-file(LOCK ${DIR} DIRECTORY RELEASE)
-file(REMOVE_RECURSE ${work})
+file(LOCK "${DIR}" DIRECTORY RELEASE)
+file(REMOVE_RECURSE "${work}")

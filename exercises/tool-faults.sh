@@ -4,7 +4,7 @@
 # The learner's command under faults of its tools: each must end it with a
 # non-zero status and one line that names the cause, never an outcome; two
 # runs at once into one folder both give the outcome; a folder beside the
-# output that apply.cmake did not make survives it.
+# output that apply-patch.cmake did not make survives it.
 #   tool-faults.sh --compiler PATH -- CMAKE
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 
@@ -69,10 +69,10 @@ for run in 1 2 3; do
         fail "run $run at the same time as others showed another outcome:" "$(cat "$work/shared-$run.txt")"
 done
 
-# apply.cmake beside a folder apply/ of someone else's.
+# apply-patch.cmake beside a folder apply/ of someone else's.
 mkdir -p "$work/beside/apply/keep"
 echo notes >"$work/beside/apply/keep/notes.txt"
 "$cmake" "-DMAIN=$here/../main.cpp" "-DPATCH=$here/1-hello/change.patch" \
-    "-DOUTPUT=$work/beside/main.cpp" -P "$here/apply.cmake"
-[[ -f $work/beside/apply/keep/notes.txt ]] || fail "apply.cmake removed a folder it did not make"
+    "-DOUTPUT=$work/beside/main.cpp" -P "$here/apply-patch.cmake"
+[[ -f $work/beside/apply/keep/notes.txt ]] || fail "apply-patch.cmake removed a folder it did not make"
 echo "the learner's command names each fault of its tools, and runs at once do not collide"

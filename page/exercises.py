@@ -4,9 +4,9 @@
 (its change.patch, its facts in exercise.json, its outcome files),
 exercises/common.json, and only the prose of each exercise's section of
 exercises/README.md (title, change, question, explanation), without the
-blocks that tools/update-copies writes there. The page's generator and its
-browser test read the exercises here, so that neither keeps a list of its
-own."""
+blocks that tools/update-copies writes there. The page's generator, its
+browser test and tools/update-copies (facts() alone) read the exercises
+here, so that none keeps a list of its own."""
 import json
 import re
 from pathlib import Path
@@ -141,37 +141,43 @@ def outcomes(folder, standards, fails, compilers):
     return found
 
 
-def load(top):
-    """The exercises' common facts and every exercise, in the order of their
-    numbers."""
+def facts(top):
+    """The exercises' common facts and each exercise's own, in the order of
+    their numbers: what common.json and its exercise.json say, without its
+    outcome files or prose, which tools/update-copies writes from these."""
     top = Path(top)
     here = top / "exercises"
     if not (here / "common.json").is_file():
         raise ExercisesError(f"{top} is not the top of a number-swap clone (no exercises/common.json): "
                              "run this from the top of the clone, the folder with main.cpp")
     common = read_json(here / "common.json")
-    readme = (here / "README.md").read_text(encoding="utf-8").splitlines()
     found = []
     folders = [p.parent for p in here.glob("*/change.patch")]
     for folder in sorted(folders, key=lambda f: (int(re.match(r"\d*", f.name).group() or 0), f.name)):
-        facts = read_json(folder / "exercise.json")
-        stem = folder.name
-        standards = facts.get("standards", ["17"])
-        fails = facts.get("fails", [])
-        options = list(facts.get("options", []))
-        sanitizer = facts.get("sanitizer")
+        own = read_json(folder / "exercise.json")
+        options = list(own.get("options", []))
+        sanitizer = own.get("sanitizer")
         if sanitizer:
             if sanitizer not in common["sanitizers"]:
-                raise ExercisesError(f"{folder}/exercise.json: the sanitizer {sanitizer} is not "
+                raise ExercisesError(f"exercises/{folder.name}/exercise.json: the sanitizer {sanitizer} is not "
                                      "one of exercises/common.json's")
             options += common["sanitizers"][sanitizer]
-        holds = folder / "stderr-holds.txt"
-        entry = {"stem": stem, "folder": folder, "patch": folder / "change.patch",
-                 "standards": standards, "fails": fails, "options": options,
-                 "sanitizer": sanitizer, "environment": dict(facts.get("environment", {})),
-                 "stderr_holds": holds.read_text(encoding="utf-8").splitlines() if holds.exists() else [],
-                 "outcomes": outcomes(folder, standards, fails, common["compilers"])}
-        entry.update(section(readme, stem))
-        found.append(entry)
+        found.append({"stem": folder.name, "folder": folder, "patch": folder / "change.patch",
+                      "standards": own.get("standards", ["17"]), "fails": own.get("fails", []),
+                      "options": options, "sanitizer": sanitizer,
+                      "environment": dict(own.get("environment", {}))})
     return {"warnings": common["warnings"], "compilers": common["compilers"],
-            "sanitizers": common["sanitizers"], "exercises": found}
+            "sanitizers": common["sanitizers"], "cl": common["cl"], "exercises": found}
+
+
+def load(top):
+    """The exercises' facts, and each exercise's outcome files and prose."""
+    found = facts(top)
+    readme = (Path(top) / "exercises" / "README.md").read_text(encoding="utf-8").splitlines()
+    for entry in found["exercises"]:
+        folder = entry["folder"]
+        holds = folder / "stderr-holds.txt"
+        entry["stderr_holds"] = holds.read_text(encoding="utf-8").splitlines() if holds.exists() else []
+        entry["outcomes"] = outcomes(folder, entry["standards"], entry["fails"], found["compilers"])
+        entry.update(section(readme, entry["stem"]))
+    return found

@@ -21,12 +21,12 @@ function(number_swap_main_committed source_dir var)
         return()
     endif()
     # Outside a clone, git diff would compare two files instead.
-    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${source_dir} rev-parse --verify -q HEAD
+    execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${source_dir}" rev-parse --verify -q HEAD
         RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
     if(NOT status EQUAL 0)
         return()
     endif()
-    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${source_dir} diff --quiet HEAD -- main.cpp
+    execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${source_dir}" diff --quiet HEAD -- main.cpp
         RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
     if(status EQUAL 1)
         set(${var} FALSE PARENT_SCOPE)
@@ -34,15 +34,16 @@ function(number_swap_main_committed source_dir var)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-    number_swap_main_committed(${SOURCE_DIR} committed)
+    number_swap_main_committed("${SOURCE_DIR}" committed)
     if(committed)
         return()
     endif()
     # A change that one patch undoes exactly is that exercise, left applied.
     find_program(GIT_EXECUTABLE git)
-    file(GLOB patches ${SOURCE_DIR}/exercises/*/change.patch)
+    file(GLOB patches RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/exercises/*/change.patch")
     foreach(patch IN LISTS patches)
-        execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} apply --check --reverse ${patch}
+        execute_process(
+            COMMAND "${GIT_EXECUTABLE}" -C "${SOURCE_DIR}" apply --check --reverse "${patch}"
             RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
         if(status EQUAL 0)
             cmake_path(GET patch PARENT_PATH folder)

@@ -7,10 +7,10 @@
 # README's build with tests, it is the last line of CTest's list of failed
 # tests, where a learner reads. In a clone only: a source tarball has no git
 # to tell.
-if(EXISTS ${PROJECT_SOURCE_DIR}/.git)
+if(EXISTS "${PROJECT_SOURCE_DIR}/.git")
     add_test(NAME main-committed
-        COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-            -P ${CMAKE_CURRENT_LIST_DIR}/main-committed.cmake)
+        COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
+            -P "${CMAKE_CURRENT_LIST_DIR}/main-committed.cmake")
     set_tests_properties(main-committed PROPERTIES LABELS "unit;exercises"
         FIXTURES_SETUP main-committed)
 endif()

@@ -32,13 +32,15 @@ endfunction()
 # STEM/exercise.json under TOP/exercises and sets, in the caller's scope,
 # PREFIX_WARNINGS, PREFIX_COMPILERS, PREFIX_STANDARDS (["17"] by default),
 # PREFIX_FAILS, PREFIX_OPTIONS (the sanitizer's flags after the exercise's
-# own), PREFIX_SANITIZER and PREFIX_ENVIRONMENT (VAR=VALUE items). Fails
-# naming the file where a fact is not as the exercises' README says.
+# own), PREFIX_SANITIZER, PREFIX_ENVIRONMENT (VAR=VALUE items), and for
+# Visual Studio's cl PREFIX_CL_WARNINGS, PREFIX_CL_OPTIONS (cl's spelling of
+# the options it has) and PREFIX_CL_LACKS (those it has not). Fails naming
+# the file where a fact is not as the exercises' README says.
 function(number_swap_exercise_facts prefix top stem)
-    set(common_file ${top}/exercises/common.json)
-    set(facts_file ${top}/exercises/${stem}/exercise.json)
-    file(READ ${common_file} common)
-    file(READ ${facts_file} facts)
+    set(common_file "${top}/exercises/common.json")
+    set(facts_file "${top}/exercises/${stem}/exercise.json")
+    file(READ "${common_file}" common)
+    file(READ "${facts_file}" facts)
     number_swap_json_list(warnings "${common}" warnings)
     number_swap_json_list(compilers "${common}" compilers)
     number_swap_json_list(standards "${facts}" standards)
@@ -73,7 +75,19 @@ function(number_swap_exercise_facts prefix top stem)
             list(APPEND environment "${variable}=${value}")
         endforeach()
     endif()
-    foreach(fact IN ITEMS warnings compilers standards fails options sanitizer environment)
+    number_swap_json_list(cl_warnings "${common}" cl warnings)
+    set(cl_options)
+    set(cl_lacks)
+    foreach(option IN LISTS options)
+        string(JSON spelled ERROR_VARIABLE missing GET "${common}" cl spellings "${option}")
+        if(missing)
+            list(APPEND cl_lacks "${option}")
+        else()
+            list(APPEND cl_options "${spelled}")
+        endif()
+    endforeach()
+    foreach(fact IN ITEMS warnings compilers standards fails options sanitizer environment
+            cl_warnings cl_options cl_lacks)
         string(TOUPPER ${fact} upper)
         set(${prefix}_${upper} "${${fact}}" PARENT_SCOPE)
     endforeach()

@@ -1,12 +1,12 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
-"""The test exercises-page: the commands of exercises/README.md as a whole.
+"""The test exercises-commands: the commands of exercises/README.md as a whole.
 Every build command compiles with the warnings of common.json and runs its
 program only when the build worked (&&, not the last program built); each
 exercise's section has a block with its target, and its build commands show
 the options of its exercise.json.
 
-usage: check_page.py TOP"""
+usage: check_commands.py TOP"""
 import sys
 from pathlib import Path
 
@@ -69,4 +69,4 @@ if __name__ == "__main__":
     try:
         main()
     except exercises.ExercisesError as error:
-        sys.exit(f"check_page.py: {error}")
+        sys.exit(f"check_commands.py: {error}")

@@ -10,14 +10,14 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 cd "$(dirname "${BASH_SOURCE[0]}")" || exit
 for tool in patch diff cmp sed; do
-    command -v "$tool" >/dev/null || fail "refresh.sh: $tool is not installed; it refreshes the patches with it"
+    command -v "$tool" >/dev/null || fail "refresh-patches.sh: $tool is not installed; it refreshes the patches with it"
 done
 
 # Both without CRs, as the patches are kept: a checkout on Windows may
 # have CR LF, which would go into the patch's lines.
 sed 's/\r$//' ../main.cpp >"$work/main.cpp.orig"
 patches=(*/change.patch)
-[[ -f ${patches[0]} ]] || fail "refresh.sh: no exercises/*/change.patch"
+[[ -f ${patches[0]} ]] || fail "refresh-patches.sh: no exercises/*/change.patch"
 # The committed main.cpp, for which every patch was made: where fuzz cannot
 # place a hunk (today's change falls inside it), a three-way merge of the
 # patch's change onto today's main.cpp can. git finds the clone from here,
@@ -44,7 +44,7 @@ for patch in "${patches[@]}"; do
     sed 's/\r$//' "$patch" >"$work/patch"
     cp "$work/main.cpp.orig" "$work/main.cpp"
     if patch --reverse --dry-run --fuzz=0 -s -f "$work/main.cpp" "$work/patch" >/dev/null 2>&1; then
-        fail "refresh.sh: main.cpp has exercises/$patch applied; git restore main.cpp first"
+        fail "refresh-patches.sh: main.cpp has exercises/$patch applied; git restore main.cpp first"
     fi
 done
 
@@ -60,7 +60,7 @@ for patch in "${patches[@]}"; do
         continue
     fi
     cmp -s "$work/main.cpp" "$work/main.cpp.orig" &&
-        fail "refresh.sh: patch exited 0 but left main.cpp unchanged for exercises/$patch"
+        fail "refresh-patches.sh: patch exited 0 but left main.cpp unchanged for exercises/$patch"
     # The patch's leading comment lines stay; diff exits 1 when files differ.
     sed '/^--- /,$d' "$work/patch" >"$work/new.patch"
     diff -u --label a/main.cpp --label b/main.cpp "$work/main.cpp.orig" "$work/main.cpp" \
