@@ -468,15 +468,19 @@ def fill(data):
     script = (HERE / "page.js").read_text(encoding="utf-8")
     # The data is read as JSON, never run; "</" or "<!" could end or
     # change its element, and is written as an escape inside its string.
-    embedded = re.sub(r"<(?=[/!])", r"\\u003c", readable_json(data))
+    # The program's run and the lines apart from the exercises', which the
+    # first step drawn does not need.
+    def embedded(part):
+        return re.sub(r"<(?=[/!])", r"\\u003c", readable_json(part))
     nav = "\n".join(f'<li><a href="#{e["stem"]}">{html.escape(e["stem"].split("-")[0])}. {e["title"]}</a></li>'
                     for e in data["exercises"])
     # Each link of the navigation has its target, at the top of the lesson.
     anchors = "".join(f'<span id="{html.escape(e["stem"])}"></span>' for e in data["exercises"])
     policy = f"default-src 'none'; script-src {csp_hash(script)}; style-src {csp_hash(style)}"
     page = template
-    for key, value in (("POLICY", policy), ("STYLE", style), ("SCRIPT", script), ("DATA", embedded),
-                       ("ANCHORS", anchors), ("NAV", nav)):
+    program = embedded({"lines": data["lines"], "program": data["program"]})
+    for key, value in (("POLICY", policy), ("STYLE", style), ("SCRIPT", script), ("PROGRAM", program),
+                       ("EXERCISES", embedded({"exercises": data["exercises"]})), ("ANCHORS", anchors), ("NAV", nav)):
         page = page.replace("{{" + key + "}}", value)
     return page
 

@@ -5,7 +5,11 @@
 "use strict";
 (() => {
   const $ = (id) => document.getElementById(id);
-  const data = JSON.parse($("lesson-data").textContent);
+  // The first step needs only the program's run: the exercises' data is
+  // parsed when an exercise or the sheet first needs it, after that step.
+  const data = JSON.parse($("lesson-program").textContent);
+  let exerciseList = null;
+  const allExercises = () => exerciseList || (exerciseList = JSON.parse($("lesson-exercises").textContent).exercises);
   const svgNS = "http://www.w3.org/2000/svg";
   // Compiler Explorer's names of g++ 12.2 and clang++ 14, the exercises' compilers.
   const EXPLORER_COMPILERS = ["g122", "clang1400"];
@@ -280,6 +284,9 @@
       objects.add(name);
     });
     shownObjects = objects;
+    const focused = document.activeElement;
+    $("first").disabled = $("back").disabled = at === 0;
+    $("next").disabled = $("last").disabled = at === run.steps.length - 1;
     // What follows measures the layout: all that changes it comes first, so
     // that the browser lays the page out once.
     if (current) {
@@ -290,9 +297,6 @@
     }
     drawArrows(memory);
     // A button that disables itself would drop the focus to the page.
-    const focused = document.activeElement;
-    $("first").disabled = $("back").disabled = at === 0;
-    $("next").disabled = $("last").disabled = at === run.steps.length - 1;
     if (focused && focused.disabled) {
       const other = ["next", "back"].map($).find((b) => !b.disabled);
       (other || $("caption")).focus();
@@ -428,10 +432,10 @@
   function listed(list) {
     const chosen = [];
     for (const n of (list || "").split(",")) {
-      const exercise = /^\d{1,4}$/.test(n.trim()) && data.exercises.find((e) => number(e) === Number(n));
+      const exercise = /^\d{1,4}$/.test(n.trim()) && allExercises().find((e) => number(e) === Number(n));
       if (exercise && !chosen.includes(exercise)) chosen.push(exercise);
     }
-    return chosen.length ? chosen : data.exercises;
+    return chosen.length ? chosen : allExercises();
   }
 
   // A printed item needs nothing else: its change as a patch, the one
@@ -473,7 +477,8 @@
     const [head, rest, ...more] = text.split("/");
     if ((head === "sheet" || head === "key") && !more.length) return { view: head, list: rest };
     const step = rest !== undefined && /^\d{1,9}$/.test(rest) && !more.length ? Number(rest) : null;
-    const exercise = data.exercises.find((e) => e.stem === head);
+    if (!head || head === "main") return { view: "program", step: head === "main" ? step : null };
+    const exercise = allExercises().find((e) => e.stem === head);
     return exercise ? { view: "exercise", exercise, step } : { view: "program", step: head === "main" ? step : null };
   }
 
@@ -504,6 +509,9 @@
     if (step !== null) revealOutcome(exercise, step);
   }
 
+  // Once the frame that shows the first step is painted.
+  const afterPaint = (work) => requestAnimationFrame(() => setTimeout(work, 0));
+
   function show() {
     const where = route();
     shownExercise = where.exercise || null;
@@ -518,7 +526,7 @@
     shows += 1;
     const now = shows;
     if (paper) fillPaper(where.view, where.list);
-    else requestAnimationFrame(() => setTimeout(() => now === shows && fillPaper(where.view, where.list), 0));
+    else afterPaint(() => now === shows && fillPaper(where.view, where.list));
     $("exercise").hidden = where.view !== "exercise";
     $("stepper").hidden = where.view !== "program";
     run = null;
@@ -538,7 +546,13 @@
     document.documentElement.classList.toggle("large", on);
     $("large").checked = on;
   };
-  large(kept.get("large") === "1");
+  // The storage's first read is slow: Large text, kept, is read once the
+  // first step is on screen, and that step drawn again in it.
+  afterPaint(() => {
+    if (kept.get("large") !== "1") return;
+    large(true);
+    if (run) showStep();
+  });
   $("large").addEventListener("change", (event) => {
     large(event.target.checked);
     kept.set("large", event.target.checked ? "1" : "");
