@@ -463,7 +463,17 @@ def check_exercises(e, url, entries):
                 for compiler, error in expected["errors"].items():
                     for line in error.splitlines():
                         check(line in outcome, f"#{stem}: the outcome lacks {compiler}'s {line!r}")
-            elif not stepped:
+            elif not entry.get("sanitizer"):
+                # The status as the outcome file says it, and in a block
+                # of its own what standard error held (a shell's "Aborted").
+                blocks = [b.splitlines() for b in e.run(
+                    'return Array.from(document.querySelectorAll("#outcome .built pre"), (b) => b.textContent)')]
+                status = expected["output"][-1]
+                check(any(line == status or line.startswith(f"{status} (") for b in blocks for line in b),
+                      f"#{stem}: no block of the outcome ends in {status!r}")
+                check(not entry["stderr_holds"] or any(set(entry["stderr_holds"]) <= set(b) for b in blocks),
+                      f"#{stem}: no block of the outcome shows standard error's {entry['stderr_holds']}")
+            if expected["kind"] == "run" and not stepped:
                 stepped = True  # the page steps the first standard that runs
                 check_run(e, url, stem, expected["output"][:-1], sanitized=bool(entry.get("sanitizer")))
 

@@ -355,8 +355,7 @@ def check_run(entry, standard, data, result):
         raise GenerateError(f"{entry['stem']}: the stepped run wrote {data['output']!r}, {name} says "
                             f"{expected[:-1]}")
     if "sanitized" not in result:
-        # A shell gives a run that a signal ended 128 and the signal's number.
-        status = 128 + signal.Signals[data["signal"]].value if data["signal"] else data["status"]
+        status = shell_status(data)
         if f"exit status {status}" != expected[-1]:
             raise GenerateError(f"{entry['stem']}: the stepped run ended with "
                                 f"{data['signal'] or data['status']}, not {expected[-1]}")
@@ -461,8 +460,16 @@ def readable_json(value):
     return "[\n" + ",\n".join(readable_json(item) for item in value) + "\n]"
 
 
+def shell_status(run):
+    """The status a shell gives a run: 128 and the signal's number for one
+    that a signal ended."""
+    return 128 + signal.Signals[run["signal"]].value if run["signal"] else run["status"]
+
+
 def fill(data):
     share_lines(data)
+    for outcome in (o for e in data["exercises"] for o in e["outcomes"] if o["kind"] == "run" and o["signal"]):
+        outcome["shell_status"] = shell_status(outcome)
     template = (HERE / "template.html").read_text(encoding="utf-8")
     style = (HERE / "page.css").read_text(encoding="utf-8")
     script = (HERE / "page.js").read_text(encoding="utf-8")

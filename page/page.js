@@ -369,8 +369,10 @@
     return node;
   }
 
-  const ending = (o) => (o.signal ? `stopped by ${o.signal}` : o.status === undefined || o.status === null ? ""
-    : `exit status ${o.status}`);
+  // As a shell reports it, and the outcome files say it: a run that a
+  // signal ended has the status 128 and the signal's number.
+  const ending = (o) => (o.signal ? `exit status ${o.shell_status} (stopped by ${o.signal})`
+    : o.status === undefined || o.status === null ? "" : `exit status ${o.status}`);
 
   // What the real builds did, in full: the texts shown, so that the
   // explanation leaves out its own copies of them.
@@ -398,6 +400,8 @@
         if (!paper) built.append(element("p", {}, "The run stepped below is built without the sanitizer, as gdb steps it."));
       } else {
         built.append(element("p", {}, "The run writes:"), block(`${outcome.output}${ending(outcome)}`));
+        // Such as the shell's own line for a run that a signal ended.
+        if (outcome.stderr) built.append(element("p", {}, "and on standard error:"), block(outcome.stderr.replace(/\n$/, "")));
       }
     }
     built.shown = shown;
