@@ -5,9 +5,12 @@
 "use strict";
 (() => {
   const $ = (id) => document.getElementById(id);
-  // The first step needs only the program's run: the exercises' data is
-  // parsed when an exercise or the sheet first needs it, after that step.
+  // The first step needs only the program's run: the exercises' data,
+  // which follows this script, is read once the whole page is, and parsed
+  // when an exercise or the sheet first needs it.
   const data = JSON.parse($("lesson-program").textContent);
+  const whenRead = (work) => (document.readyState === "loading"
+    ? document.addEventListener("DOMContentLoaded", work, { once: true }) : work());
   let exerciseList = null;
   const allExercises = () => exerciseList || (exerciseList = JSON.parse($("lesson-exercises").textContent).exercises);
   const svgNS = "http://www.w3.org/2000/svg";
@@ -469,9 +472,7 @@
     }
   }
 
-  // The fragment: #main[/N], #STEM[/N], #sheet/LIST or #key/LIST; anything
-  // else, however malformed, shows the program.
-  function route() {
+  function fragment() {
     let text = location.hash.slice(1);
     try {
       text = decodeURIComponent(text);
@@ -479,10 +480,15 @@
       // A malformed escape: taken as written, which names nothing.
     }
     const [head, rest, ...more] = text.split("/");
+    return { head, rest, more, step: rest !== undefined && /^\d{1,9}$/.test(rest) && !more.length ? Number(rest) : null };
+  }
+
+  // The fragment: #main[/N], #STEM[/N], #sheet/LIST or #key/LIST; anything
+  // else, however malformed, shows the program.
+  function route() {
+    const { head, rest, more, step } = fragment();
     if ((head === "sheet" || head === "key") && !more.length) return { view: head, list: rest };
-    const step = rest !== undefined && /^\d{1,9}$/.test(rest) && !more.length ? Number(rest) : null;
-    if (!head || head === "main") return { view: "program", step: head === "main" ? step : null };
-    const exercise = allExercises().find((e) => e.stem === head);
+    const exercise = head && head !== "main" && allExercises().find((e) => e.stem === head);
     return exercise ? { view: "exercise", exercise, step } : { view: "program", step: head === "main" ? step : null };
   }
 
@@ -517,6 +523,12 @@
   const afterPaint = (work) => requestAnimationFrame(() => setTimeout(work, 0));
 
   function show() {
+    // Anything but the program waits for the exercises' data.
+    const { head } = fragment();
+    if (document.readyState === "loading" && head && head !== "main") {
+      whenRead(show);
+      return;
+    }
     const where = route();
     shownExercise = where.exercise || null;
     const current = where.view === "exercise" ? `#${where.exercise.stem}` : where.view === "program" ? "#main" : null;
@@ -530,7 +542,7 @@
     shows += 1;
     const now = shows;
     if (paper) fillPaper(where.view, where.list);
-    else afterPaint(() => now === shows && fillPaper(where.view, where.list));
+    else afterPaint(() => whenRead(() => now === shows && fillPaper(where.view, where.list)));
     $("exercise").hidden = where.view !== "exercise";
     $("stepper").hidden = where.view !== "program";
     run = null;
