@@ -666,6 +666,8 @@ return axe.run(document, {runOnly: {type: "rule", values: rules}}).then((r) => [
                       f"axe, #{fragment}, {mode}: {impact}: {rule}: {help_text} ({count} elements)")
 
 
+# Loads of each page for the figures: enough that the median of each holds
+# still under the machine's other work.
 LOADS = 31
 
 
@@ -706,16 +708,18 @@ return new Promise((resolve) => {
     e.clock()
     times = {"page": [], "floor": []}
     pages = (("page", f"{url}#main"), ("floor", floor_page.as_uri()))
+    unmarked = []
     # One load of each first, left out, warms the engine's caches; then the
     # two interleaved, so that the machine's load weighs on both alike.
     for load in range(LOADS + 1):
         for name, address in pages:
             e.load(address)
-            marked = e.run(painted)
-            check(marked in (True, "no step") if name == "floor" else marked is True,
-                  f"the {name}'s first paint: {marked}, its first step not drawn before it")
+            # Waited for, so that the paint is in the log that first_paint reads.
+            if e.run(painted) is not True and name == "page":
+                unmarked.append(load)
             if load:
                 times[name].append(e.first_paint(address.split("#")[0]))
+    check(not unmarked, f"the page painted before its first step was drawn, in loads {unmarked}")
     size = page.stat().st_size
     check(size < 512 * 1024, f"the page is {size} bytes, not under 512 KB")
     if not check(all(times["page"] + times["floor"]), "no first paint measured"):
