@@ -287,6 +287,7 @@
       objects.add(name);
     });
     shownObjects = objects;
+    // Before the layout is measured; the focus is seen to after.
     const focused = document.activeElement;
     $("first").disabled = $("back").disabled = at === 0;
     $("next").disabled = $("last").disabled = at === run.steps.length - 1;
@@ -472,6 +473,7 @@
     }
   }
 
+  // The fragment's parts, its escapes decoded.
   function fragment() {
     let text = location.hash.slice(1);
     try {
