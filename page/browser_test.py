@@ -134,6 +134,27 @@ class Chromium(Selenium):
             "media": "print" if print_media else "",
             "features": [{"name": "prefers-color-scheme", "value": "dark" if self.dark else "light"}]})
 
+    def clock(self):
+        """The paint timing's own figures are rounded to 4 ms, too coarse for
+        a ratio of about 1.1: DevTools' lifecycle events give the same first
+        paint to the microsecond, on the clock of the page's request."""
+        self.driver.execute_cdp_cmd("Page.enable", {})
+        self.driver.execute_cdp_cmd("Page.setLifecycleEventsEnabled", {"enabled": True})
+        self.driver.get_log("performance")
+
+    def first_paint(self, address):
+        """Milliseconds from the request of the page last loaded to its first
+        contentful paint."""
+        asked = painted = None
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            params = message["params"]
+            if message["method"] == "Network.requestWillBeSent" and params["request"]["url"] == address:
+                asked, painted = params["timestamp"], None
+            elif message["method"] == "Page.lifecycleEvent" and params["name"] == "firstContentfulPaint":
+                painted = params["timestamp"]
+        return None if asked is None or painted is None else 1000 * (painted - asked)
+
     def log(self):
         seen = [f"console: {e['message']}" for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
         for entry in self.driver.get_log("performance"):
@@ -442,7 +463,17 @@ def check_exercises(e, url, entries):
                 for compiler, error in expected["errors"].items():
                     for line in error.splitlines():
                         check(line in outcome, f"#{stem}: the outcome lacks {compiler}'s {line!r}")
-            elif not stepped:
+            elif not entry.get("sanitizer"):
+                # The status as the outcome file says it, and in a block
+                # of its own what standard error held (a shell's "Aborted").
+                blocks = [b.splitlines() for b in e.run(
+                    'return Array.from(document.querySelectorAll("#outcome .built pre"), (b) => b.textContent)')]
+                status = expected["output"][-1]
+                check(any(line == status or line.startswith(f"{status} (") for b in blocks for line in b),
+                      f"#{stem}: no block of the outcome ends in {status!r}")
+                check(not entry["stderr_holds"] or any(set(entry["stderr_holds"]) <= set(b) for b in blocks),
+                      f"#{stem}: no block of the outcome shows standard error's {entry['stderr_holds']}")
+            if expected["kind"] == "run" and not stepped:
                 stepped = True  # the page steps the first standard that runs
                 check_run(e, url, stem, expected["output"][:-1], sanitized=bool(entry.get("sanitizer")))
 
@@ -635,6 +666,11 @@ return axe.run(document, {runOnly: {type: "rule", values: rules}}).then((r) => [
                       f"axe, #{fragment}, {mode}: {impact}: {rule}: {help_text} ({count} elements)")
 
 
+# Loads of each page for the figures: enough that the median of each holds
+# still under the machine's other work.
+LOADS = 31
+
+
 def figures(engine, url, page, scratch):
     """The page's size and its time to the first step drawn, beside a floor
     page: the same first step as drawn, with no script and no data. Each a
@@ -655,31 +691,43 @@ for (const s of copy.querySelectorAll("script")) s.remove();
 return "<!DOCTYPE html>\\n" + copy.outerHTML;""")
     floor_page = scratch / "floor.html"
     floor_page.write_text(floor, encoding="utf-8")
-    # Drawn: painted, and for the page also its first step marked.
-    drawn = """
+    # Painted, and for the page its first step marked before that paint
+    # (the step's script runs as the page is read, so it always is unless
+    # the page paints before it has drawn its step).
+    painted = """
 return new Promise((resolve) => {
-  const drawn = () => {
+  const painted = () => {
     const paint = performance.getEntriesByName("first-contentful-paint")[0];
     const step = performance.getEntriesByName("first-step")[0];
-    if (paint) resolve(Math.max(paint.startTime, step ? step.startTime : 0));
+    if (paint) resolve(step ? step.startTime <= paint.startTime : "no step");
   };
-  new PerformanceObserver(drawn).observe({type: "paint", buffered: true});
-  drawn();
+  new PerformanceObserver(painted).observe({type: "paint", buffered: true});
+  painted();
   setTimeout(() => resolve(null), 5000);
 });"""
+    e.clock()
     times = {"page": [], "floor": []}
-    for _ in range(21):
-        for name, address in (("page", f"{url}#main"), ("floor", floor_page.as_uri())):
+    pages = (("page", f"{url}#main"), ("floor", floor_page.as_uri()))
+    unmarked = []
+    # One load of each first, left out, warms the engine's caches; then the
+    # two interleaved, so that the machine's load weighs on both alike.
+    for load in range(LOADS + 1):
+        for name, address in pages:
             e.load(address)
-            times[name].append(e.run(drawn))
+            # Waited for, so that the paint is in the log that first_paint reads.
+            if e.run(painted) is not True and name == "page":
+                unmarked.append(load)
+            if load:
+                times[name].append(e.first_paint(address.split("#")[0]))
+    check(not unmarked, f"the page painted before its first step was drawn, in loads {unmarked}")
     size = page.stat().st_size
     check(size < 512 * 1024, f"the page is {size} bytes, not under 512 KB")
     if not check(all(times["page"] + times["floor"]), "no first paint measured"):
         return
     ours, base = statistics.median(times["page"]), statistics.median(times["floor"])
     print(f"figure: the page is {size} bytes, the floor page {floor_page.stat().st_size} bytes")
-    print(f"figure: the first step drawn, median of {len(times['page'])} loads: page {ours:.1f} ms, "
-          f"floor {base:.1f} ms, ratio {ours / base:.2f}")
+    print(f"figure: the first step drawn, median of {len(times['page'])} loads: page {ours:.2f} ms, "
+          f"floor {base:.2f} ms, ratio {ours / base:.2f}")
     check(ours <= 1.25 * base, f"the first step is drawn {ours / base:.2f}x as late as the floor's, over 1.25x")
 
 

@@ -355,8 +355,7 @@ def check_run(entry, standard, data, result):
         raise GenerateError(f"{entry['stem']}: the stepped run wrote {data['output']!r}, {name} says "
                             f"{expected[:-1]}")
     if "sanitized" not in result:
-        # A shell gives a run that a signal ended 128 and the signal's number.
-        status = 128 + signal.Signals[data["signal"]].value if data["signal"] else data["status"]
+        status = shell_status(data)
         if f"exit status {status}" != expected[-1]:
             raise GenerateError(f"{entry['stem']}: the stepped run ended with "
                                 f"{data['signal'] or data['status']}, not {expected[-1]}")
@@ -461,22 +460,34 @@ def readable_json(value):
     return "[\n" + ",\n".join(readable_json(item) for item in value) + "\n]"
 
 
+def shell_status(run):
+    """The status a shell gives a run: 128 and the signal's number for one
+    that a signal ended."""
+    return 128 + signal.Signals[run["signal"]].value if run["signal"] else run["status"]
+
+
 def fill(data):
     share_lines(data)
+    for outcome in (o for e in data["exercises"] for o in e["outcomes"] if o["kind"] == "run" and o["signal"]):
+        outcome["shell_status"] = shell_status(outcome)
     template = (HERE / "template.html").read_text(encoding="utf-8")
     style = (HERE / "page.css").read_text(encoding="utf-8")
     script = (HERE / "page.js").read_text(encoding="utf-8")
     # The data is read as JSON, never run; "</" or "<!" could end or
     # change its element, and is written as an escape inside its string.
-    embedded = re.sub(r"<(?=[/!])", r"\\u003c", readable_json(data))
+    # The program's run and the lines apart from the exercises', which the
+    # first step drawn does not need.
+    def embedded(part):
+        return re.sub(r"<(?=[/!])", r"\\u003c", readable_json(part))
     nav = "\n".join(f'<li><a href="#{e["stem"]}">{html.escape(e["stem"].split("-")[0])}. {e["title"]}</a></li>'
                     for e in data["exercises"])
     # Each link of the navigation has its target, at the top of the lesson.
     anchors = "".join(f'<span id="{html.escape(e["stem"])}"></span>' for e in data["exercises"])
     policy = f"default-src 'none'; script-src {csp_hash(script)}; style-src {csp_hash(style)}"
     page = template
-    for key, value in (("POLICY", policy), ("STYLE", style), ("SCRIPT", script), ("DATA", embedded),
-                       ("ANCHORS", anchors), ("NAV", nav)):
+    program = embedded({"lines": data["lines"], "program": data["program"]})
+    for key, value in (("POLICY", policy), ("STYLE", style), ("SCRIPT", script), ("PROGRAM", program),
+                       ("EXERCISES", embedded({"exercises": data["exercises"]})), ("ANCHORS", anchors), ("NAV", nav)):
         page = page.replace("{{" + key + "}}", value)
     return page
 

@@ -25,10 +25,14 @@ STARTS = {"constructing": "construct", "destroying": "destroy"}
 
 def page_data(page):
     text = Path(page).read_text(encoding="utf-8")
-    found = re.search(r'<script[^>]* id="lesson-data"[^>]*>(.*?)</script>', text, re.S)
-    if found is None:
-        sys.exit(f"lifetimes_test.py: {page} holds no lesson data")
-    return json.loads(found.group(1).replace("<\\/", "</"))
+    # The program's data and the exercises', each in an element of its own.
+    data = {}
+    for part in ("program", "exercises"):
+        found = re.search(rf'<script[^>]* id="lesson-{part}"[^>]*>(.*?)</script>', text, re.S)
+        if found is None:
+            sys.exit(f"lifetimes_test.py: {page} holds no data of the {part}")
+        data.update(json.loads(found.group(1).replace("<\\/", "</")))
+    return data
 
 
 def runs(data):

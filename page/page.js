@@ -5,7 +5,14 @@
 "use strict";
 (() => {
   const $ = (id) => document.getElementById(id);
-  const data = JSON.parse($("lesson-data").textContent);
+  // The first step needs only the program's run: the exercises' data,
+  // which follows this script, is read once the whole page is, and parsed
+  // when an exercise or the sheet first needs it.
+  const data = JSON.parse($("lesson-program").textContent);
+  const whenRead = (work) => (document.readyState === "loading"
+    ? document.addEventListener("DOMContentLoaded", work, { once: true }) : work());
+  let exerciseList = null;
+  const allExercises = () => exerciseList || (exerciseList = JSON.parse($("lesson-exercises").textContent).exercises);
   const svgNS = "http://www.w3.org/2000/svg";
   // Compiler Explorer's names of g++ 12.2 and clang++ 14, the exercises' compilers.
   const EXPLORER_COMPILERS = ["g122", "clang1400"];
@@ -280,6 +287,10 @@
       objects.add(name);
     });
     shownObjects = objects;
+    // Before the layout is measured; the focus is seen to after.
+    const focused = document.activeElement;
+    $("first").disabled = $("back").disabled = at === 0;
+    $("next").disabled = $("last").disabled = at === run.steps.length - 1;
     // What follows measures the layout: all that changes it comes first, so
     // that the browser lays the page out once.
     if (current) {
@@ -290,9 +301,6 @@
     }
     drawArrows(memory);
     // A button that disables itself would drop the focus to the page.
-    const focused = document.activeElement;
-    $("first").disabled = $("back").disabled = at === 0;
-    $("next").disabled = $("last").disabled = at === run.steps.length - 1;
     if (focused && focused.disabled) {
       const other = ["next", "back"].map($).find((b) => !b.disabled);
       (other || $("caption")).focus();
@@ -365,8 +373,10 @@
     return node;
   }
 
-  const ending = (o) => (o.signal ? `stopped by ${o.signal}` : o.status === undefined || o.status === null ? ""
-    : `exit status ${o.status}`);
+  // As a shell reports it, and the outcome files say it: a run that a
+  // signal ended has the status 128 and the signal's number.
+  const ending = (o) => (o.signal ? `exit status ${o.shell_status} (stopped by ${o.signal})`
+    : o.status === undefined || o.status === null ? "" : `exit status ${o.status}`);
 
   // What the real builds did, in full: the texts shown, so that the
   // explanation leaves out its own copies of them.
@@ -394,6 +404,8 @@
         if (!paper) built.append(element("p", {}, "The run stepped below is built without the sanitizer, as gdb steps it."));
       } else {
         built.append(element("p", {}, "The run writes:"), block(`${outcome.output}${ending(outcome)}`));
+        // Such as the shell's own line for a run that a signal ended.
+        if (outcome.stderr) built.append(element("p", {}, "and on standard error:"), block(outcome.stderr.replace(/\n$/, "")));
       }
     }
     built.shown = shown;
@@ -428,10 +440,10 @@
   function listed(list) {
     const chosen = [];
     for (const n of (list || "").split(",")) {
-      const exercise = /^\d{1,4}$/.test(n.trim()) && data.exercises.find((e) => number(e) === Number(n));
+      const exercise = /^\d{1,4}$/.test(n.trim()) && allExercises().find((e) => number(e) === Number(n));
       if (exercise && !chosen.includes(exercise)) chosen.push(exercise);
     }
-    return chosen.length ? chosen : data.exercises;
+    return chosen.length ? chosen : allExercises();
   }
 
   // A printed item needs nothing else: its change as a patch, the one
@@ -461,9 +473,8 @@
     }
   }
 
-  // The fragment: #main[/N], #STEM[/N], #sheet/LIST or #key/LIST; anything
-  // else, however malformed, shows the program.
-  function route() {
+  // The fragment's parts, its escapes decoded.
+  function fragment() {
     let text = location.hash.slice(1);
     try {
       text = decodeURIComponent(text);
@@ -471,9 +482,15 @@
       // A malformed escape: taken as written, which names nothing.
     }
     const [head, rest, ...more] = text.split("/");
+    return { head, rest, more, step: rest !== undefined && /^\d{1,9}$/.test(rest) && !more.length ? Number(rest) : null };
+  }
+
+  // The fragment: #main[/N], #STEM[/N], #sheet/LIST or #key/LIST; anything
+  // else, however malformed, shows the program.
+  function route() {
+    const { head, rest, more, step } = fragment();
     if ((head === "sheet" || head === "key") && !more.length) return { view: head, list: rest };
-    const step = rest !== undefined && /^\d{1,9}$/.test(rest) && !more.length ? Number(rest) : null;
-    const exercise = data.exercises.find((e) => e.stem === head);
+    const exercise = head && head !== "main" && allExercises().find((e) => e.stem === head);
     return exercise ? { view: "exercise", exercise, step } : { view: "program", step: head === "main" ? step : null };
   }
 
@@ -504,7 +521,16 @@
     if (step !== null) revealOutcome(exercise, step);
   }
 
+  // Once the frame that shows the first step is painted.
+  const afterPaint = (work) => requestAnimationFrame(() => setTimeout(work, 0));
+
   function show() {
+    // Anything but the program waits for the exercises' data.
+    const { head } = fragment();
+    if (document.readyState === "loading" && head && head !== "main") {
+      whenRead(show);
+      return;
+    }
     const where = route();
     shownExercise = where.exercise || null;
     const current = where.view === "exercise" ? `#${where.exercise.stem}` : where.view === "program" ? "#main" : null;
@@ -518,7 +544,7 @@
     shows += 1;
     const now = shows;
     if (paper) fillPaper(where.view, where.list);
-    else requestAnimationFrame(() => setTimeout(() => now === shows && fillPaper(where.view, where.list), 0));
+    else afterPaint(() => whenRead(() => now === shows && fillPaper(where.view, where.list)));
     $("exercise").hidden = where.view !== "exercise";
     $("stepper").hidden = where.view !== "program";
     run = null;
@@ -538,7 +564,13 @@
     document.documentElement.classList.toggle("large", on);
     $("large").checked = on;
   };
-  large(kept.get("large") === "1");
+  // The storage's first read is slow: Large text, kept, is read once the
+  // first step is on screen, and that step drawn again in it.
+  afterPaint(() => {
+    if (kept.get("large") !== "1") return;
+    large(true);
+    if (run) showStep();
+  });
   $("large").addEventListener("change", (event) => {
     large(event.target.checked);
     kept.set("large", event.target.checked ? "1" : "");
