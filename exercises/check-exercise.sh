@@ -146,7 +146,9 @@ if [[ $build == does-not-compile ]]; then
         fail "$name: expected a compile error as C++$standard, but exercise-$name compiled it"
     got=$learner/$outcome.first-error.txt
     if [[ $library == other ]]; then
-        grep '^main\.cpp:' "$expected" >"$work/expected.txt" || true
+        # Two empty sides would agree on nothing.
+        grep '^main\.cpp:' "$expected" >"$work/expected.txt" ||
+            fail "$name: $expected has no line about main.cpp to compare; $rewrite"
         grep '^main\.cpp:' "$got" >"$work/got.txt" || true
         expected=$work/expected.txt got=$work/got.txt
     fi
