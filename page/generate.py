@@ -28,8 +28,9 @@ import exercises
 HERE = Path(__file__).resolve().parent
 # The exercises are made this many at a time.
 JOBS = min(8, os.cpu_count() or 1)
-# The run sees only this, as the tracer's run does, wherever it is made.
-RUN_ENVIRONMENT = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
+# The builds and runs see only this, the caller's PATH and the C locale with
+# its plain quotes, wherever they are made, as tools/update-copies's do.
+RUN_ENVIRONMENT = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
 
 
 class GenerateError(Exception):
