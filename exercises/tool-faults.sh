@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 # The learner's command under faults of its tools: each must end it with a
-# non-zero status and one line that names the cause, never an outcome; two
-# runs at once into one folder both give the outcome; the folder beside
+# non-zero status and one line that names the cause, never an outcome; three
+# runs at once into one folder each give the outcome; the folder beside
 # apply-patch.cmake's output holds afterwards what it held, and the output.
 #   tool-faults.sh --compiler PATH -- CMAKE
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
@@ -56,7 +56,7 @@ for case in "${cases[@]}"; do
         fail "case $number: the run's folder was left"
 done
 
-# Two runs at once, into one folder: each its own folder, both the outcome.
+# Three runs at once, into one folder: each its own folder, each the outcome.
 for run in 1 2 3; do
     "$cmake" -DNAME=7-by-value-copyable "-DCOMPILER=$compiler" "-DDIR=$work/shared" \
         -P "$here/exercise.cmake" >"$work/shared-$run.txt" 2>&1 &

@@ -171,8 +171,8 @@ def facts(top):
                       "standards": standards, "fails": fails,
                       "options": options, "sanitizer": sanitizer,
                       "environment": dict(own.get("environment", {}))})
-    return {"warnings": common["warnings"], "compilers": common["compilers"],
-            "sanitizers": common["sanitizers"], "cl": common["cl"], "exercises": found}
+    return {"warnings": common["warnings"], "compilers": common["compilers"], "cl": common["cl"],
+            "exercises": found}
 
 
 def load(top):

@@ -421,7 +421,7 @@ def program_data(top, scratch):
     work = scratch / "main"
     work.mkdir()
     shutil.copyfile(top / "main.cpp", work / "main.cpp")
-    entry = {"stem": "main", "options": [], "environment": []}
+    entry = {"stem": "main", "options": []}
     result, data = build_run(entry, "17", work)
     expected = (top / "tests" / "expected_output.txt").read_text(encoding="utf-8")
     if data["output"] != expected or data["status"] != 0:
