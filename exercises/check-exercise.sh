@@ -12,23 +12,25 @@
 #
 # usage: check-exercise.sh --exercise STEM --standard NN --compiler NAME
 #          (--program PATH | --does-not-compile | --no-sanitizer-runtime)
-#          --build-log PATH --source PATH [--environment VAR=VALUE]...
+#          --build-log PATH --build-status PATH --source PATH
+#          [--environment VAR=VALUE]...
 #          [--other-library] -- CMAKE LEARNER_ARGUMENTS...
 # COMPILER is g++ or clang++ (or CMake's id for another); the program, or
 # why there is none, is what the exercise's exercise.json and this compiler
 # make of this standard. BUILD_LOG holds exercises-build's messages of its
-# build, or of SOURCE's, the changed copy, where there is none. After --,
+# build, or of SOURCE's, the changed copy, where there is none, and
+# BUILD_STATUS that build's exit status. After --,
 # the command of the target exercise-STEM before its -DDIR and -P, which
 # this adds. --other-library: the build's flags choose another C++ library
 # (libc++), whose headers' notes differ: of a first error, only the lines
 # about main.cpp are compared.
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 
-usage="usage: check-exercise.sh --exercise STEM --standard NN --compiler NAME (--program PATH | --does-not-compile | --no-sanitizer-runtime) --build-log PATH --source PATH [--environment VAR=VALUE]... [--other-library] -- CMAKE ARGUMENTS..."
-name='' standard='' compiler='' program='' build='' build_log='' source='' environment=() library=same
+usage="usage: check-exercise.sh --exercise STEM --standard NN --compiler NAME (--program PATH | --does-not-compile | --no-sanitizer-runtime) --build-log PATH --build-status PATH --source PATH [--environment VAR=VALUE]... [--other-library] -- CMAKE ARGUMENTS..."
+name='' standard='' compiler='' program='' build='' build_log='' build_status='' source='' environment=() library=same
 while (($#)); do
     case $1 in
-    --exercise | --standard | --compiler | --program | --build-log | --source | --environment)
+    --exercise | --standard | --compiler | --program | --build-log | --build-status | --source | --environment)
         (($# > 1)) || fail "check-exercise.sh: $1 needs a value" "$usage"
         case $1 in
         --exercise) name=$2 ;;
@@ -36,6 +38,7 @@ while (($#)); do
         --compiler) compiler=$2 ;;
         --program) program=$2 build=compiles ;;
         --build-log) build_log=$2 ;;
+        --build-status) build_status=$2 ;;
         --source) source=$2 ;;
         --environment) environment+=("$2") ;;
         esac
@@ -47,7 +50,7 @@ while (($#)); do
     *) fail "check-exercise.sh: unknown argument $1" "$usage" ;;
     esac
 done
-for value in name standard compiler build build_log source; do
+for value in name standard compiler build build_log build_status source; do
     [[ -n ${!value} ]] || fail "check-exercise.sh: no ${value//_/-} given" "$usage"
 done
 (($#)) || fail "check-exercise.sh: no learner's command after --" "$usage"
@@ -77,10 +80,19 @@ else
         fail "exercises/$name: exercise.json says it compiles as C++$standard, but its outcome files are not one $outcome.txt: run tools/update-copies"
 fi
 
-# The messages of exercises-build's build, where it made nothing.
+# The messages of exercises-build's build, where it failed or made nothing:
+# a file left from an earlier build is not today's.
+build_messages() {
+    cat "$build_log" 2>/dev/null || echo "$name: no $build_log: exercises-build has not run"
+}
+status=$(cat "$build_status" 2>/dev/null) || status=''
+[[ $status == 0 ]] || {
+    build_messages
+    fail "$name: exercises-build's build of it failed (status ${status:-none}), as its messages above say"
+}
 made() {
     [[ -e $1 ]] && return
-    cat "$build_log" 2>/dev/null || echo "$name: no $build_log: exercises-build has not run"
+    build_messages
     fail "$name: $2"
 }
 # apply-patch.cmake's line in the log says what to do: restore main.cpp, or
@@ -134,7 +146,9 @@ if [[ $build == does-not-compile ]]; then
         fail "$name: expected a compile error as C++$standard, but exercise-$name compiled it"
     got=$learner/$outcome.first-error.txt
     if [[ $library == other ]]; then
-        grep '^main\.cpp:' "$expected" >"$work/expected.txt" || true
+        # Two empty sides would agree on nothing.
+        grep '^main\.cpp:' "$expected" >"$work/expected.txt" ||
+            fail "$name: $expected has no line about main.cpp to compare; $rewrite"
         grep '^main\.cpp:' "$got" >"$work/got.txt" || true
         expected=$work/expected.txt got=$work/got.txt
     fi

@@ -3,8 +3,9 @@
 """The test exercises-commands: the commands of exercises/README.md as a whole.
 Every build command compiles with the warnings of common.json and runs its
 program only when the build worked (&&, not the last program built); each
-exercise's section has a block with its target, and its build commands show
-the options of its exercise.json.
+exercise's section has a block with its target and a build command for each
+of its standards, and its build commands show the options of its
+exercise.json.
 
 usage: check_commands.py TOP"""
 import sys
@@ -54,6 +55,10 @@ def main():
     for entry in found["exercises"]:
         stem = entry["stem"]
         shown = " " + " ".join(commands.get(stem, [])) + " "
+        built = [c for c in commands.get(stem, []) if " -o number-swap && " in c]
+        faults += [f"{stem}: no build command before the Outcome compiles it as C++{standard} "
+                   "and runs it with &&" for standard in entry["standards"]
+                   if not any(f" -std=c++{standard} " in f" {c} " for c in built)]
         if f" --target exercise-{stem} " not in shown:
             faults.append(f"{stem}: no command block before the Outcome has the target exercise-{stem}")
         faults += [f"{stem}: no build command before the Outcome has {option}, which its "

@@ -30,7 +30,8 @@ endfunction()
 
 # number_swap_exercise_facts(PREFIX TOP STEM): reads common.json and
 # STEM/exercise.json under TOP/exercises and sets, in the caller's scope,
-# PREFIX_WARNINGS, PREFIX_COMPILERS, PREFIX_STANDARDS (["17"] by default),
+# PREFIX_WARNINGS, PREFIX_COMPILERS, PREFIX_STANDARDS (common.json's
+# "standard" by default),
 # PREFIX_FAILS, PREFIX_OPTIONS (the sanitizer's flags after the exercise's
 # own), PREFIX_SANITIZER, PREFIX_ENVIRONMENT (VAR=VALUE items), and for
 # Visual Studio's cl PREFIX_CL_WARNINGS, PREFIX_CL_OPTIONS (cl's spelling of
@@ -45,7 +46,7 @@ function(number_swap_exercise_facts prefix top stem)
     number_swap_json_list(compilers "${common}" compilers)
     number_swap_json_list(standards "${facts}" standards)
     if(NOT standards)
-        set(standards 17)
+        number_swap_json_string(standards "${common}" standard)
     endif()
     number_swap_json_list(fails "${facts}" fails)
     foreach(standard IN LISTS fails)

@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 # The learner's command under faults of its tools: each must end it with a
-# non-zero status and one line that names the cause, never an outcome; two
-# runs at once into one folder both give the outcome; a folder beside the
-# output that apply-patch.cmake did not make survives it.
+# non-zero status and one line that names the cause, never an outcome; three
+# runs at once into one folder each give the outcome; the folder beside
+# apply-patch.cmake's output holds afterwards what it held, and the output.
 #   tool-faults.sh --compiler PATH -- CMAKE
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 
@@ -56,7 +56,7 @@ for case in "${cases[@]}"; do
         fail "case $number: the run's folder was left"
 done
 
-# Two runs at once, into one folder: each its own folder, both the outcome.
+# Three runs at once, into one folder: each its own folder, each the outcome.
 for run in 1 2 3; do
     "$cmake" -DNAME=7-by-value-copyable "-DCOMPILER=$compiler" "-DDIR=$work/shared" \
         -P "$here/exercise.cmake" >"$work/shared-$run.txt" 2>&1 &
@@ -69,10 +69,20 @@ for run in 1 2 3; do
         fail "run $run at the same time as others showed another outcome:" "$(cat "$work/shared-$run.txt")"
 done
 
-# apply-patch.cmake beside a folder apply/ of someone else's.
-mkdir -p "$work/beside/apply/keep"
+# apply-patch.cmake in a folder of someone else's: afterwards it holds what
+# it held, untouched, and the output and the lock alone besides.
+mkdir -p "$work/beside/apply/keep" "$work/beside/run-keep"
 echo notes >"$work/beside/apply/keep/notes.txt"
+echo theirs >"$work/beside/run-keep/main.cpp"
+echo theirs >"$work/beside/patch.txt"
+held() { (cd "$1" && find . -mindepth 1 -printf '%y %p\n' && find . -type f -exec cksum {} +) | sort; }
+before=$(held "$work/beside")
 "$cmake" "-DMAIN=$here/../main.cpp" "-DPATCH=$here/1-hello/change.patch" \
     "-DOUTPUT=$work/beside/main.cpp" -P "$here/apply-patch.cmake"
-[[ -f $work/beside/apply/keep/notes.txt ]] || fail "apply-patch.cmake removed a folder it did not make"
+[[ -f $work/beside/main.cpp ]] || fail "apply-patch.cmake did not write its output"
+rm "$work/beside/main.cpp" "$work/beside/cmake.lock"
+after=$(held "$work/beside")
+[[ $after == "$before" ]] ||
+    fail "apply-patch.cmake changed the folder beside its output, besides the output and the lock:" \
+        "$(diff <(echo "$before") <(echo "$after"))"
 echo "the learner's command names each fault of its tools, and runs at once do not collide"

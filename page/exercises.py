@@ -162,12 +162,17 @@ def facts(top):
                 raise ExercisesError(f"exercises/{folder.name}/exercise.json: the sanitizer {sanitizer} is not "
                                      "one of exercises/common.json's")
             options += common["sanitizers"][sanitizer]
+        standards, fails = own.get("standards", [common["standard"]]), own.get("fails", [])
+        for standard in fails:
+            if standard not in standards:
+                raise ExercisesError(f"exercises/{folder.name}/exercise.json: \"fails\" names {standard}, "
+                                     "which is not one of its \"standards\"")
         found.append({"stem": folder.name, "folder": folder, "patch": folder / "change.patch",
-                      "standards": own.get("standards", ["17"]), "fails": own.get("fails", []),
+                      "standards": standards, "fails": fails,
                       "options": options, "sanitizer": sanitizer,
                       "environment": dict(own.get("environment", {}))})
-    return {"warnings": common["warnings"], "compilers": common["compilers"],
-            "sanitizers": common["sanitizers"], "cl": common["cl"], "exercises": found}
+    return {"warnings": common["warnings"], "compilers": common["compilers"], "cl": common["cl"],
+            "exercises": found}
 
 
 def load(top):

@@ -4,10 +4,11 @@
 copy, steps each run under gdb (tracer.py), takes each compile error and
 sanitizer report from real builds, checks the steps, and fills the template.
 
-usage: generate.py TOP OUTPUT
-TOP is the top of the source tree. Each exercise is done by its learner's
-command, exercises/exercise.cmake, once with each compiler: its patched
-copy, first errors and sanitized runs are the page's.
+usage: generate.py --runs FOLDER TOP OUTPUT
+TOP is the top of the source tree. FOLDER/STEM/COMPILER is what each
+exercise's learner's command, exercises/exercise.cmake, wrote with each
+compiler, run once by tools/update-copies: its patched copy, first errors
+and sanitized runs are the page's.
 """
 import base64
 import concurrent.futures
@@ -28,8 +29,9 @@ import exercises
 HERE = Path(__file__).resolve().parent
 # The exercises are made this many at a time.
 JOBS = min(8, os.cpu_count() or 1)
-# The run sees only this, as the tracer's run does, wherever it is made.
-RUN_ENVIRONMENT = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
+# The builds and runs see only this, the caller's PATH and the C locale with
+# its plain quotes, wherever they are made, as tools/update-copies's do.
+RUN_ENVIRONMENT = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
 
 
 class GenerateError(Exception):
@@ -328,16 +330,13 @@ def build_run(entry, standard, work):
     return result, data
 
 
-def learner(entry, compiler, work):
-    """The exercise done by its learner's command with one compiler, in a
-    folder of its own: the folder it wrote its outcome into."""
-    out = work / compiler
-    result = run(["cmake", f"-DNAME={entry['stem']}", f"-DCOMPILER={compiler}", f"-DDIR={out}",
-                  "-P", str(entry["folder"].parent / "exercise.cmake")], work,
-                 env=dict(RUN_ENVIRONMENT), check=False)
-    if result.returncode != 0:
-        raise GenerateError(f"{entry['stem']}: exercise-{entry['stem']} failed with {compiler}:\n"
-                            f"{result.stdout}{result.stderr}")
+def learner(entry, compiler, runs):
+    """The folder that the exercise's learner's command wrote its outcome
+    into with one compiler."""
+    out = runs / entry["stem"] / compiler
+    if not (out / "main.cpp").is_file():
+        raise GenerateError(f"{entry['stem']}: no run of exercise-{entry['stem']} with {compiler} "
+                            f"in {runs}")
     return out
 
 
@@ -367,10 +366,10 @@ def patch_text(patch):
                    if not line.startswith("# SPDX-"))
 
 
-def exercise_data(entry, compilers, warnings, scratch):
+def exercise_data(entry, compilers, warnings, runs, scratch):
     work = scratch / entry["stem"]
     work.mkdir()
-    done = {compiler: learner(entry, compiler, work) for compiler in compilers}
+    done = {compiler: learner(entry, compiler, runs) for compiler in compilers}
     # The learner's command's changed copy, the same from each compiler's run.
     shutil.copyfile(done[compilers[0]] / "main.cpp", work / "main.cpp")
     source = (work / "main.cpp").read_text(encoding="utf-8")
@@ -422,7 +421,7 @@ def program_data(top, scratch):
     work = scratch / "main"
     work.mkdir()
     shutil.copyfile(top / "main.cpp", work / "main.cpp")
-    entry = {"stem": "main", "options": [], "environment": []}
+    entry = {"stem": "main", "options": []}
     result, data = build_run(entry, "17", work)
     expected = (top / "tests" / "expected_output.txt").read_text(encoding="utf-8")
     if data["output"] != expected or data["status"] != 0:
@@ -494,8 +493,7 @@ def fill(data):
 
 def need_tools(*tools):
     """Each tool the page is made with, found before anything is made: the
-    stepped builds', gdb, and the learner's command's with its compilers,
-    where the runs look for them."""
+    stepped builds' and gdb, where the runs look for them."""
     for tool in tools:
         if shutil.which(tool, path=RUN_ENVIRONMENT["PATH"]) is None:
             raise GenerateError(f"{tool} is not installed (not in {RUN_ENVIRONMENT['PATH']}), "
@@ -513,18 +511,19 @@ def scratch_parent():
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: generate.py TOP OUTPUT")
-    top, output = Path(sys.argv[1]).resolve(), Path(sys.argv[2])
+    if len(sys.argv) != 5 or sys.argv[1] != "--runs":
+        sys.exit("usage: generate.py --runs FOLDER TOP OUTPUT")
+    runs, top, output = Path(sys.argv[2]).resolve(), Path(sys.argv[3]).resolve(), Path(sys.argv[4])
     try:
         found = exercises.load(top)
-        need_tools("gdb", "g++", "cmake", *found["compilers"])
+        need_tools("gdb", "g++")
         with tempfile.TemporaryDirectory(dir=scratch_parent()) as scratch:
             scratch = Path(scratch)
             # Side by side: each works in a folder of its own.
             with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
                 program = pool.submit(program_data, top, scratch)
-                done = [pool.submit(exercise_data, e, found["compilers"], found["warnings"], scratch)
+                done = [pool.submit(exercise_data, e, found["compilers"], found["warnings"], runs,
+                                    scratch)
                         for e in found["exercises"]]
                 data = {"program": program.result(), "exercises": [d.result() for d in done]}
     except (GenerateError, exercises.ExercisesError) as error:

@@ -8,4 +8,5 @@
 source "${BASH_SOURCE%/*}/../tests/lib.sh"
 here=${BASH_SOURCE%/*}
 need gdb g++
+[[ -x /usr/bin/python3 ]] || skip "Debian's /usr/bin/python3 is not installed"
 /usr/bin/python3 -B "$here/lifetimes_test.py" "$1"

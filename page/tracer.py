@@ -464,8 +464,7 @@ def main():
         pass  # no vector of Numbers in this program
     gdb.execute("break main", to_string=True)
     # The shell that starts the program reads these words.
-    gdb.execute(f"run > {shlex.quote(OUTPUT)} 2> {shlex.quote(OUTPUT + '.stderr')} < /dev/null",
-                to_string=True)
+    gdb.execute(f"run > {shlex.quote(OUTPUT)} 2> /dev/null < /dev/null", to_string=True)
     trace = Trace()
     while running() and in_main():
         if len(trace.steps) >= MAX_STEPS:

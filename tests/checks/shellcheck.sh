@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 # Every shell script passes shellcheck: the tests and checks, the exercises'
-# runner, CI's scripts, the bench, the lesson page's tests.
+# scripts, CI's scripts, the bench, the lesson page's tests.
 source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
