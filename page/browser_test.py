@@ -31,8 +31,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 import exercises
+import lifetimes
 
-LIFETIMES = ("not-yet", "constructing", "alive", "destroying", "ended")
 HOSTILE = ("%", "%ZZ", "%E0%A4%A")
 SHEET = (1, 2, 5, 7, 13, 8, 11)
 
@@ -334,16 +334,16 @@ def check_lifetimes(where, run):
         now = set()
         for name, drawn in step["objects"].items():
             lifetime, address = drawn["lifetime"], drawn["address"]
-            if not check(lifetime in LIFETIMES and address,
+            if not check(lifetime in lifetimes.LIFETIMES and address,
                          f"{at}: {name} drawn with lifetime {lifetime!r} and address {address!r}"):
                 continue
             check(address not in now, f"{at}: two objects drawn at {address}")
             now.add(address)
-            level, old = LIFETIMES.index(lifetime), reached.get(address)
+            level, old = lifetimes.LIFETIMES.index(lifetime), reached.get(address)
             # A new object in the storage of one that ended starts anew.
-            anew = old == LIFETIMES.index("ended") and lifetime in ("not-yet", "constructing")
+            anew = old == lifetimes.LIFETIMES.index("ended") and lifetime in ("not-yet", "constructing")
             if old is not None and level < old and not anew:
-                check(False, f"{at}: {name} at {address} goes back from {LIFETIMES[old]} to {lifetime}")
+                check(False, f"{at}: {name} at {address} goes back from {lifetimes.LIFETIMES[old]} to {lifetime}")
             if anew:
                 ended_at.pop(address, None)
             reached[address] = level

@@ -25,6 +25,7 @@ import tempfile
 from pathlib import Path
 
 import exercises
+import lifetimes
 
 HERE = Path(__file__).resolve().parent
 # The exercises are made this many at a time.
@@ -65,19 +66,16 @@ def trace(executable, work):
     return json.loads(data.read_text(encoding="utf-8"))
 
 
-LIFETIMES = ("not-yet", "constructing", "alive", "destroying", "ended")
-
-
 def check_trace(steps, end, name, source):
     """What every run's steps must show, whatever the program: the line
-    exists, output only grows, each object is drawn once, with one name,
-    and never goes back to an earlier state or vanishes before the step
-    after its end, it is constructing in a step before it is alive, at
-    most one constructor or destructor starts in a step, each arrow ends at
-    an object drawn."""
+    exists, output only grows, each object has one name, its lifetimes
+    keep their rules (lifetimes.py), each arrow ends at an object drawn."""
     if not steps:
         raise GenerateError(f"{name}: no step recorded")
-    before, was = "", {}
+    faults = lifetimes.walk(name, steps + [end])[1]
+    if faults:
+        raise GenerateError(faults[0])
+    before = ""
     for number, step in enumerate(steps + [end], 1):
         where = f"{name}: step {number}"
         if step is not end and not 1 <= step["line"] <= len(source):
@@ -86,28 +84,6 @@ def check_trace(steps, end, name, source):
             raise GenerateError(f"{where}: the output so far lost lines")
         before = step["output"]
         names = [obj["name"] for obj in step["objects"]]
-        addresses = [obj["address"] for obj in step["objects"]]
-        if len(names) != len(set(names)) or len(addresses) != len(set(addresses)):
-            raise GenerateError(f"{where}: an object drawn twice: {names}, {addresses}")
-        now = {obj["address"]: LIFETIMES.index(obj["lifetime"]) for obj in step["objects"]}
-        starts = 0
-        for address, state in now.items():
-            old = was.get(address)
-            if old is None or (old == LIFETIMES.index("ended") and state <= 1):
-                old = None  # a new object, in storage of its own or that one ended left
-            elif state < old:
-                raise GenerateError(f"{where}: the object at {address} went back to {LIFETIMES[state]}")
-            if (state > 1 and old is None) or (state == 2 and old == 0):
-                raise GenerateError(f"{where}: the object at {address} is {LIFETIMES[state]} "
-                                    "with no step where it is constructing")
-            if state in (1, 3) and old != state:
-                starts += 1
-        if starts > 1:
-            raise GenerateError(f"{where}: {starts} constructors or destructors start in one step")
-        gone = [a for a, state in was.items() if a not in now and state != LIFETIMES.index("ended")]
-        if gone:
-            raise GenerateError(f"{where}: objects at {gone} vanished before their end")
-        was = now
         for frame in step["frames"]:
             for variable in frame["variables"]:
                 for key in ("points_to", "refers_to", "object"):
@@ -255,7 +231,8 @@ def captions(steps, source):
             for obj in step["objects"]:
                 old = was.get(obj["address"])
                 old_state = None
-                if old is not None and LIFETIMES.index(old["lifetime"]) <= LIFETIMES.index(obj["lifetime"]):
+                order = lifetimes.LIFETIMES.index
+                if old is not None and order(old["lifetime"]) <= order(obj["lifetime"]):
                     old_state = old["lifetime"]
                     if old["name"] != obj["name"]:
                         ends.append(f"{old['name']} is now called {obj['name']}")

@@ -18,10 +18,9 @@ import sys
 import tempfile
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-LIFETIMES = ("not-yet", "constructing", "alive", "destroying", "ended")
-STARTS = {"constructing": "construct", "destroying": "destroy"}
+import lifetimes
 
+HERE = Path(__file__).resolve().parent
 
 def page_data(page):
     text = Path(page).read_text(encoding="utf-8")
@@ -48,46 +47,6 @@ def runs(data):
                 options = [o for o in exercise["options"].split()
                            if not o.startswith(("-std=", "-O", "-fsanitize"))]
                 yield exercise["stem"], text(exercise["source"]), outcome["standard"], options, outcome["steps"]
-
-
-def drawn_events(name, steps, faults):
-    """The page's starts in order, [kind, address as drawn], and the faults
-    of its drawing."""
-    events, was, destructing = [], {}, []
-    for number, step in enumerate(steps, 1):
-        where = f"{name}: step {number}"
-        addresses = [obj["address"] for obj in step["objects"]]
-        names = [obj["name"] for obj in step["objects"]]
-        if len(set(addresses)) != len(addresses) or len(set(names)) != len(names):
-            faults.append(f"{where}: an object drawn twice: {names}")
-        now, starts = {}, 0
-        for obj in step["objects"]:
-            if obj.get("lifetime") not in LIFETIMES:
-                faults.append(f"{where}: {obj['name']} has no lifetime of {LIFETIMES}")
-                obj["lifetime"] = "alive"  # as a page that draws only what is alive means it
-            state = LIFETIMES.index(obj["lifetime"])
-            old = was.get(obj["address"])
-            # Storage that an ended object left may hold a new one.
-            new = old is None or (old == 4 and state <= 1)
-            if not new and state < old:
-                faults.append(f"{where}: {obj['name']} went back from {LIFETIMES[old]} to {obj['lifetime']}")
-            if obj["lifetime"] in STARTS and (new or old != state):
-                events.append([STARTS[obj["lifetime"]], obj["address"]])
-                starts += 1
-            now[obj["address"]] = state
-        # A destructor that starts where an object has ended: drawn ended, as no object is there.
-        this = [v["value"] for f in step["frames"][-1:] if f["function"].startswith("Number::~Number")
-                for v in f["variables"] if v["kind"] == "this"]
-        if this and this != destructing and now.get(this[0]) == 4 and was.get(this[0]) == 4:
-            events.append(["destroy", this[0]])
-            starts += 1
-        destructing = this
-        if starts > 1:
-            faults.append(f"{where}: {starts} constructions or destructions start in one step")
-        faults += [f"{where}: the object at {a} is gone before the step after its end"
-                   for a, state in was.items() if a not in now and state != 4]
-        was = now
-    return events
 
 
 def identities(events):
@@ -140,8 +99,7 @@ def main():
         for name, source, standard, options, steps in runs(page_data(sys.argv[1])):
             work = Path(scratch) / name
             work.mkdir()
-            run_faults = []
-            drawn = drawn_events(name, steps, run_faults)
+            drawn, run_faults = lifetimes.walk(name, steps)
             compare(name, drawn, recorded_events(source, standard, options, work), run_faults)
             faults += run_faults
             checked += 1
