@@ -553,6 +553,11 @@ const object = document.querySelector("#memory [data-object]");
 if (!object) return false;
 const a = next.getBoundingClientRect(), b = object.getBoundingClientRect();
 return Math.max(a.bottom, b.bottom) - Math.min(a.top, b.top) <= innerHeight;""",
+    # Where the panes are not side by side, memory comes first.
+    "memory above or beside the code": """
+const drawing = document.getElementById("memory-pane").getBoundingClientRect();
+const code = document.getElementById("code-pane").getBoundingClientRect();
+return drawing.bottom <= code.top + 1 || drawing.left >= code.right - 1 || [drawing.top, code.top];""",
     # A code line may wrap, but only at a space or after punctuation that
     # ends a token, never inside a name or an operator such as ->.
     "no token broken": """
@@ -574,10 +579,10 @@ for (const li of document.querySelectorAll("#code li")) {
 return broken.length ? broken : true;""",
 }
 # (width, height, large text, the layout tests)
-SIZES = [(w, 800, True, ["no sideways scroll"]) for w in (320, 375, 464, 768, 1024)] + [
+SIZES = [(w, 800, True, ["no sideways scroll", "memory above or beside the code"]) for w in (320, 375, 464, 768, 1024, 1600)] + [
     (320, 800, False, ["no sideways scroll"]),
     (360, 740, False, ["Next beside memory"]),
-    (1280, 800, False, ["no token broken"]),
+    (1280, 800, False, ["no token broken", "memory above or beside the code"]),
 ]
 
 
@@ -594,6 +599,63 @@ def check_layout(e, url):
             result = e.run(LAYOUT[name])
             check(result is True, f"{where}: {name}: {result}")
         e.run('const large = document.getElementById("large"); if (large.checked) large.click()')
+    e.size(1200, 900)
+
+
+# A step link as a class opens it: a projector (and the same at 150 %), a
+# laptop, a phone; the phone only needs the caption to name the line.
+LANDINGS = [(1024, 768, "main/6"), (683, 512, "main/6"), (1366, 768, "main/6"), (390, 844, "main/6"),
+            (390, 844, "8-by-reference/5")]
+# What is on screen as the page lands, without scrolling: the caption, with
+# the focus; the current line; 90 % of the drawing, above or beside the
+# code; Next. The controls stick to the bottom, over what is under them.
+LANDED = """
+const [phone] = arguments;
+const box = (id) => document.getElementById(id).getBoundingClientRect();
+const faults = [];
+if (document.activeElement !== document.getElementById("caption"))
+  faults.push(`the focus is on ${document.activeElement && (document.activeElement.id || document.activeElement.localName)}`);
+const controls = document.querySelector(".controls").getBoundingClientRect();
+const seen = Math.min(innerHeight, controls.top);
+const caption = box("caption");
+if (caption.top < 0 || caption.bottom > seen) faults.push(`the caption is at ${caption.top}–${caption.bottom}`);
+const next = box("next");
+if (next.top < 0 || next.bottom > innerHeight || next.right > innerWidth) faults.push(`Next is at ${next.top}–${next.bottom}`);
+const memory = box("memory");
+const part = (Math.min(memory.bottom, seen) - Math.max(memory.top, 0)) / memory.height;
+if (!(part >= 0.9)) faults.push(`${Math.round(100 * Math.max(part, 0))} % of the drawing is on screen`);
+const drawing = box("memory-pane"), code = box("code-pane");
+if (!(drawing.bottom <= code.top + 1 || drawing.left >= code.right - 1)) faults.push("the drawing is below the code");
+const line = document.querySelector('#code [aria-current="step"]');
+if (!line) return faults.concat("no line is marked");
+const number = Array.prototype.indexOf.call(line.parentElement.children, line) + 1;
+const at = line.getBoundingClientRect(), within = box("code");
+const shown = at.top >= Math.max(0, within.top) - 1 && at.bottom <= Math.min(seen, within.bottom) + 1;
+if (!shown && !(phone && new RegExp(`\\\\bline ${number}\\\\b`).test(document.getElementById("caption").textContent)))
+  faults.push(`line ${number} is at ${at.top}–${at.bottom}, not on screen${phone ? " nor named by the caption" : ""}`);
+return faults;
+"""
+
+
+def check_landing(e, url):
+    """Each step link, loaded at each size of LANDINGS, and one reached by a
+    change of the fragment, lands on its step with all LANDED asks."""
+    for width, height, fragment in LANDINGS:
+        inner = e.size(width, height)
+        where = f"#{fragment} at {width}×{height}"
+        if not check(inner[0] <= width, f"{where}: not checked, the window is never narrower than {inner[0]} px"):
+            continue
+        open_view(e, url, fragment)
+        faults = e.run(LANDED, width < 500)
+        check(not faults, f"{where}: {'; '.join(faults)}")
+    e.size(1024, 768)
+    open_view(e, url, "main")
+    e.run("""return new Promise((done) => {
+  addEventListener("hashchange", () => setTimeout(done, 0), {once: true});
+  location.hash = arguments[0];
+});""", "main/6")
+    faults = e.run(LANDED, False)
+    check(not faults, f"#main/6, reached from #main at 1024×768: {'; '.join(faults)}")
     e.size(1200, 900)
 
 
@@ -746,6 +808,7 @@ def check_engine(engine, url, top, entries, axe, scratch):
         check_exercises(e, url, entries)
         check_print(e, url, entries)
         check_layout(e, url)
+        check_landing(e, url)
         check_interaction(e, url)
         check_axe(e, url, axe, dark=False)
         check_seen(e, "the page")

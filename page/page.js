@@ -296,7 +296,8 @@
     if (current) {
       const top = current.offsetTop - code.offsetTop;
       if (top < code.scrollTop || top > code.scrollTop + code.clientHeight - current.offsetHeight) {
-        code.scrollTop = top - code.clientHeight / 3;
+        // A third down, or in a box of a few lines two lines down.
+        code.scrollTop = top - Math.min(code.clientHeight / 3, 2 * current.offsetHeight);
       }
     }
     drawArrows(memory);
@@ -521,6 +522,13 @@
     if (step !== null) revealOutcome(exercise, step);
   }
 
+  // A step link lands on the stepper: its caption at the top, with the focus.
+  function land() {
+    const caption = $("caption");
+    caption.focus({ preventScroll: true });
+    caption.scrollIntoView({ block: "start" });
+  }
+
   // Once the frame that shows the first step is painted.
   const afterPaint = (work) => requestAnimationFrame(() => setTimeout(work, 0));
 
@@ -553,6 +561,7 @@
       $("stepper-title").textContent = "The program, step by step";
       startRun(data.program.source, data.program, where.step || 1);
     }
+    if (where.step !== null && where.step !== undefined && run) land();
   }
 
   $("first").addEventListener("click", () => go(0));
