@@ -92,6 +92,10 @@ class Selenium:
     def key(self, name):
         ActionChains(self.driver).send_keys(getattr(Keys, name)).perform()
 
+    def shot(self, css):
+        """A PNG of the element, and where in it the element is (None: all of it)."""
+        return self.driver.find_element("css selector", css).screenshot_as_base64, None
+
     def size(self, width, height):
         # The window's frame around the viewport differs by engine.
         self.driver.set_window_size(width, height)
@@ -202,6 +206,16 @@ class WebKit(Selenium):
     def media(self, print_media):
         print_rules(self, print_media)
 
+    def shot(self, css):
+        # Its screenshots of one element come out black: the window's, cut,
+        # once what the page changed is painted.
+        box = self.run(f"""const node = document.querySelector({json.dumps(css)});
+node.scrollIntoView({{block: "center"}});
+const r = node.getBoundingClientRect();
+return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(
+  () => done([r.left, r.top, r.width, r.height].map(Math.round)), 50))));""")
+        return self.driver.get_screenshot_as_base64(), box
+
     def log(self):
         return []
 
@@ -239,6 +253,9 @@ class Firefox:
     def key(self, name):
         self.call("key", key={"ARROW_LEFT": "ArrowLeft", "ARROW_RIGHT": "ArrowRight", "HOME": "Home",
                               "END": "End", "ENTER": "Enter"}[name])
+
+    def shot(self, css):
+        return self.call("shot", css=css), None
 
     def size(self, width, height):
         self.call("size", width=width, height=height)
@@ -659,6 +676,104 @@ def check_landing(e, url):
     e.size(1200, 900)
 
 
+# WCAG's contrast of two colours, and of two luminances seen on a projector in
+# a lit room: a quarter of white's luminance added to each, the room's light
+# on the screen.
+CONTRAST = """
+const linear = (v) => (v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
+const luminance = (r, g, b) => 0.2126 * linear(r / 255) + 0.7152 * linear(g / 255) + 0.0722 * linear(b / 255);
+const ratio = (a, b, room = 0) => (Math.max(a, b) + 0.05 + room) / (Math.min(a, b) + 0.05 + room);
+const colour = (text) => luminance(...(text.match(/[\\d.]+/g) || []).map(Number));
+const WASHED = 0.25;
+"""
+# The current line's fill, or a bar at its left, against the other lines.
+CURRENT_LINE = CONTRAST + """
+const line = document.querySelector('#code [aria-current="step"]');
+if (!line) return "no line is marked";
+const style = getComputedStyle(line), others = colour(getComputedStyle(document.getElementById("code")).backgroundColor);
+const fill = /rgba\\(.*, 0\\)$/.test(style.backgroundColor) ? 1 : ratio(colour(style.backgroundColor), others);
+const bar = parseFloat(style.borderLeftWidth) >= 4 ? ratio(colour(style.borderLeftColor), others) : 1;
+return Math.max(fill, bar);
+"""
+# Two images (a PNG, and the element's box in it or null for all of it): how
+# many pixels of the top left part that they share stay 3:1 apart on a washed-out projector.
+APART = CONTRAST + """
+const [first, second] = arguments;
+const pixels = async ([png, box]) => {
+  const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+  const image = await createImageBitmap(new Blob([bytes], {type: "image/png"}));
+  const [x, y, width, height] = box || [0, 0, image.width, image.height];
+  const canvas = document.createElement("canvas");
+  canvas.width = width;
+  canvas.height = height;
+  const context = canvas.getContext("2d");
+  context.drawImage(image, x, y, width, height, 0, 0, width, height);
+  return context.getImageData(0, 0, width, height);
+};
+return Promise.all([pixels(first), pixels(second)]).then(([a, b]) => {
+  const width = Math.min(a.width, b.width), height = Math.min(a.height, b.height);
+  let apart = 0;
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const i = 4 * (y * a.width + x), j = 4 * (y * b.width + x);
+      const la = luminance(a.data[i], a.data[i + 1], a.data[i + 2]), lb = luminance(b.data[j], b.data[j + 1], b.data[j + 2]);
+      if (ratio(la, lb, WASHED) >= 3) apart += 1;
+    }
+  }
+  return apart;
+});
+"""
+# A step of #main where each lifetime is drawn, and the object drawn so.
+STATES = [(1, "A", "not-yet"), (2, "A", "constructing"), (3, "A", "alive"), (13, "B", "destroying"), (14, "B", "ended")]
+
+
+def check_marks(e, url):
+    """The current line stands out by 3:1; each lifetime, with its word
+    hidden, differs from the next by a shape or fill of a quarter of a
+    letter's square at least, still 3:1 apart on a washed-out projector; and
+    Home and End, with the focus on no control of the stepper, scroll the
+    page rather than step."""
+    open_view(e, url, "main/6")
+    stands = e.run(CURRENT_LINE)
+    check(isinstance(stands, (int, float)) and stands >= 3, f"#main/6: the current line stands out by {stands}, not 3:1")
+    shots = []
+    for number, name, state in STATES:
+        open_view(e, url, f"main/{number}")
+        drawn = e.run(f'const o = document.querySelector(\'#memory [data-object="{name}"]\'); return o && o.dataset.lifetime')
+        if not check(drawn == state, f"#main/{number}: {name} is drawn {drawn}, not {state}"):
+            return
+        letter = e.run("""
+for (const n of document.querySelectorAll("#memory .lifetime, #memory .lifetime *")) n.style.color = "transparent";
+return parseFloat(getComputedStyle(document.querySelector("#memory .lifetime")).fontSize);""")
+        shots.append((e.shot(f'#memory [data-object="{name}"] .lifetime'), letter))
+    for (_, _, one), (_, _, other), (a, letter), (b, _) in zip(STATES, STATES[1:], shots, shots[1:]):
+        apart = e.run(APART, a, b)
+        check(apart >= letter * letter / 4,
+              f"{one} and {other}, their words hidden, differ in {apart} pixels on a washed-out projector, "
+              f"not a quarter of a letter's {letter:.0f}×{letter:.0f}")
+    open_view(e, url, "main/3")
+    e.run("document.activeElement.blur(); scrollTo(0, 0);")
+    # Where the page's scrolling comes to rest: the same for ten frames.
+    settled = """
+return new Promise((done) => {
+  let last = scrollY, still = 0;
+  const started = performance.now();
+  const look = () => {
+    still = scrollY === last ? still + 1 : 0;
+    last = scrollY;
+    if (still >= 10 || performance.now() - started > 3000) done(scrollY);
+    else requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+});"""
+    for key, far in (("END", True), ("HOME", False)):
+        e.key(key)
+        scrolled = e.run(settled)
+        at = shown(e)["position"]
+        check((scrolled > 0) == far and at.startswith("Step 3 of"),
+              f"{key} with the focus on the page: scrolled to {scrolled}, {at}, not the page's {'end' if far else 'top'} at step 3")
+
+
 def check_interaction(e, url):
     """Focus stays on a control when a button disables itself; a step is
     announced as Step N of M; every in-page link has its target."""
@@ -809,6 +924,7 @@ def check_engine(engine, url, top, entries, axe, scratch):
         check_print(e, url, entries)
         check_layout(e, url)
         check_landing(e, url)
+        check_marks(e, url)
         check_interaction(e, url)
         check_axe(e, url, axe, dark=False)
         check_seen(e, "the page")

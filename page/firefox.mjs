@@ -32,6 +32,8 @@ const commands = {
   run: ({ body, args }) => page.evaluate(`(function () {${body}\n}).apply(null, ${JSON.stringify(args)})`),
   inject: ({ source }) => page.evaluate(`${source}\n;0`),
   key: ({ key }) => page.keyboard.press(key),
+  // A PNG of the element, as base64.
+  shot: async ({ css }) => (await page.$(css)).screenshot({ encoding: "base64" }),
   size: ({ width, height }) => page.setViewport({ width, height }),
   log() {
     const seen = { errors, requests };

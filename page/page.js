@@ -131,7 +131,9 @@
     node.append(span("name", variable ? variable.name : o.name), span("type", variable ? variable.type : "Number"),
       span("address", `lives at ${o.address}`));
     if (hasValue) node.append(valueSpan(`val = ${o.val}`, o.changed));
-    node.append(span("lifetime", state));
+    const lifetime = span("lifetime", state);
+    lifetime.prepend(element("span", { class: "shape", "aria-hidden": "true" }));
+    node.append(lifetime);
     return node;
   }
 
@@ -593,10 +595,14 @@
     $("prediction").value = "";
     $("forgotten").textContent = "Your predictions are cleared from this browser.";
   });
+  // A key that scrolls is left to what it scrolls: Home and End step only
+  // from the stepper's caption and buttons, ← and → anywhere but in a text
+  // field or the code, which they scroll sideways.
   document.addEventListener("keydown", (event) => {
     if (!run || event.altKey || event.ctrlKey || event.metaKey) return;
-    if (event.target.closest("textarea, input, select")) return;
-    const moves = { ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: Infinity };
+    if (event.target.closest("textarea, input, select, #code")) return;
+    const moves = { ArrowLeft: at - 1, ArrowRight: at + 1 };
+    if (event.target.closest("#caption, .controls")) Object.assign(moves, { Home: 0, End: Infinity });
     if (!(event.key in moves)) return;
     event.preventDefault();
     go(moves[event.key]);
