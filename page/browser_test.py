@@ -468,9 +468,36 @@ def check_explorer(e, entry):
           f"#{entry['stem']}: the Compiler Explorer link runs {ran}, not each of its compilers")
 
 
+# A line of C++ and its comment: the first // outside a string or character literal.
+COMMENTED = re.compile(r"""^((?:[^"'/]|"(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'|/(?!/))*?)\s*(//.*)$""")
+
+
+def check_patch_shown(e, url, entry):
+    """Before Reveal the change shows each line the patch adds without the
+    comment it adds, which answers the question; after, with it."""
+    stem = entry["stem"]
+    added = [line[1:] for line in entry["patch"].read_text(encoding="utf-8").splitlines()
+             if line.startswith("+") and not line.startswith("+++")]
+    split = [COMMENTED.match(line) for line in added]
+    comments = [m.group(2) for m in split if m]
+    code = [(m.group(1) if m else line).strip() for m, line in zip(split, added)]
+    # The lines shown as added, whatever the lines that go say.
+    patch_text = 'return Array.from(document.querySelectorAll("#exercise-patch .added .text"), (n) => n.textContent).join("\\n")'
+    open_view(e, url, stem)
+    before = e.run(patch_text)
+    given = [c for c in comments if c in before]
+    check(not given, f"#{stem}: before Reveal the change shows its comments {given[:2]}")
+    lost = [c for c in code if c and c not in before]
+    check(not lost, f"#{stem}: before Reveal the change lacks its lines {lost[:2]}")
+    e.run('document.getElementById("reveal").click()')
+    after = e.run(patch_text)
+    check(all(c in after for c in comments + code), f"#{stem}: after Reveal the change lacks a line or a comment")
+
+
 def check_exercises(e, url, entries):
     for entry in entries:
         stem = entry["stem"]
+        check_patch_shown(e, url, entry)
         outcome = reveal(e, url, stem)
         check_explorer(e, entry)
         stepped = False

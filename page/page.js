@@ -347,12 +347,23 @@
     return row;
   }
 
-  // Brief, for paper: the code's lines changed, without comments, and one
-  // line around each run of them.
-  function diff(patch, brief) {
+  // A line of C++ and its comment apart: the first // outside a literal.
+  const commented = /^((?:[^"'/]|"(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'|\/(?!\/))*?)\s*(\/\/.*)$/;
+
+  // Whole, the patch as it is; unanswered, before Reveal, without the
+  // comments it adds, which answer the question; brief, for paper: the
+  // code's lines changed, without any comment, and one line around each run.
+  function diff(patch, mode) {
+    const brief = mode === "brief";
     const kinds = [["+++", "file"], ["---", "file"], ["@@", "hunk"], ["+", "added"], ["-", "removed"]];
     const lines = patch.replace(/\n$/, "").split("\n").map((line) => [line,
       (kinds.find(([start]) => line.startsWith(start)) || [" ", "context"])[1]])
+      .flatMap(([line, kind]) => {
+        // An added line's comment goes, and the line with it if nothing else is on it.
+        const comment = mode !== "whole" && kind === "added" && commented.exec(line.slice(1));
+        if (!comment) return [[line, kind]];
+        return comment[1].trim() ? [[`+${comment[1]}`, kind]] : [];
+      })
       .filter(([line, kind]) => !brief || kind === "hunk" || kind === "file" || !/^.\s*\/\//.test(line));
     const changed = (i) => lines[i] && (lines[i][1] === "added" || lines[i][1] === "removed");
     // A hunk whose changes were all comments is left out whole.
@@ -460,7 +471,7 @@
     }
     const command = element("p", {}, "To try it: ");
     command.append(element("code", {}, `cmake --build build --target exercise-${exercise.stem}`));
-    item.append(element("p", {}, "The change to main.cpp, its comments left out:"), diff(exercise.patch, true), command, html("p", exercise.predict),
+    item.append(element("p", {}, "The change to main.cpp, its comments left out:"), diff(exercise.patch, "brief"), command, html("p", exercise.predict),
       element("div", { class: "write", "aria-hidden": "true" }));
     return item;
   }
@@ -497,7 +508,14 @@
     return exercise ? { view: "exercise", exercise, step } : { view: "program", step: head === "main" ? step : null };
   }
 
+  function showPatch(exercise, revealed) {
+    $("exercise-patch").replaceChildren(diff(exercise.patch, revealed ? "whole" : "unanswered"));
+    $("patch-comments").textContent = revealed ? " Its comments are shown."
+      : " The comments it adds are left out until you reveal the outcome: they answer the question.";
+  }
+
   function revealOutcome(exercise, step) {
+    showPatch(exercise, true);
     $("reveal").setAttribute("aria-expanded", "true");
     $("outcome").hidden = false;
     const stepped = exercise.outcomes.find((o) => o.kind === "run");
@@ -510,7 +528,7 @@
   function showExercise(exercise, step) {
     $("exercise-title").innerHTML = exercise.title;
     $("exercise-change").innerHTML = exercise.change;
-    $("exercise-patch").replaceChildren(diff(exercise.patch));
+    showPatch(exercise, false);
     $("exercise-predict").innerHTML = exercise.predict;
     $("prediction").value = kept.get(`prediction:${exercise.stem}`) || "";
     $("explorer").href = explorerLink(exercise);
