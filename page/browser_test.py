@@ -97,11 +97,23 @@ class Selenium:
         return self.driver.find_element("css selector", css).screenshot_as_base64, None
 
     def size(self, width, height):
-        # The window's frame around the viewport differs by engine.
-        self.driver.set_window_size(width, height)
-        inner = self.driver.execute_script("return [innerWidth, innerHeight]")
-        self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
-        return self.driver.execute_script("return [innerWidth, innerHeight]")
+        # The window's frame around the viewport differs by engine, and a
+        # window takes a moment to take a new size: the frame is measured
+        # once the viewport's size has held still, and the window set again.
+        frame, inner = (0, 0), None
+        for _ in range(3):
+            self.driver.set_window_size(width + frame[0], height + frame[1])
+            inner, last = None, self.driver.execute_script("return [innerWidth, innerHeight]")
+            for _ in range(40):
+                time.sleep(0.05)
+                inner, last = last, self.driver.execute_script("return [innerWidth, innerHeight]")
+                if inner == last:
+                    break
+            if inner == [width, height]:
+                break
+            outer = self.driver.get_window_size()
+            frame = (outer["width"] - inner[0], outer["height"] - inner[1])
+        return inner
 
     def quit(self):
         self.driver.quit()
