@@ -941,7 +941,9 @@ return new Promise((resolve) => {
     if not check(all(times["page"] + times["floor"]), "no first paint measured"):
         return
     ours, base = statistics.median(times["page"]), statistics.median(times["floor"])
-    print(f"figure: the page is {size} bytes, the floor page {floor_page.stat().st_size} bytes")
+    data = sum(len(m.encode()) for m in re.findall(r'<script type="application/json"[^>]*>(.*?)</script>',
+                                                   page.read_text(encoding="utf-8"), re.S))
+    print(f"figure: the page is {size} bytes ({data} of them data), the floor page {floor_page.stat().st_size} bytes")
     print(f"figure: the first step drawn, median of {len(times['page'])} loads: page {ours:.2f} ms, "
           f"floor {base:.2f} ms, ratio {ours / base:.2f}")
     check(ours <= 1.25 * base, f"the first step is drawn {ours / base:.2f}x as late as the floor's, over 1.25x")

@@ -26,6 +26,7 @@ from pathlib import Path
 
 import exercises
 import lifetimes
+import tables
 
 HERE = Path(__file__).resolve().parent
 # The exercises are made this many at a time.
@@ -412,16 +413,6 @@ def csp_hash(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
 
 
-def share_lines(data):
-    """The sources as numbers of lines in one table: the copies of main.cpp
-    differ in a line or two."""
-    numbers = {}
-    for holder in [data["program"], *data["exercises"]]:
-        holder["source"] = [numbers.setdefault(line, len(numbers))
-                            for line in holder["source"].splitlines()]
-    data["lines"] = sorted(numbers, key=numbers.get)
-
-
 def readable_json(value):
     """JSON that a diff can show: each object or array longer than a line
     broken into one item a line (lists of numbers, the sources, left
@@ -443,7 +434,6 @@ def shell_status(run):
 
 
 def fill(data):
-    share_lines(data)
     for outcome in (o for e in data["exercises"] for o in e["outcomes"] if o["kind"] == "run" and o["signal"]):
         outcome["shell_status"] = shell_status(outcome)
     template = (HERE / "template.html").read_text(encoding="utf-8")
@@ -451,8 +441,8 @@ def fill(data):
     script = (HERE / "page.js").read_text(encoding="utf-8")
     # The data is read as JSON, never run; "</" or "<!" could end or
     # change its element, and is written as an escape inside its string.
-    # The program's run and the lines apart from the exercises', which the
-    # first step drawn does not need.
+    # The program's run and its tables apart from the exercises', which the
+    # first step drawn does not need (tables.py).
     def embedded(part):
         return re.sub(r"<(?=[/!])", r"\\u003c", readable_json(part))
     nav = "\n".join(f'<li><a href="#{e["stem"]}">{html.escape(e["stem"].split("-")[0])}. {e["title"]}</a></li>'
@@ -461,9 +451,9 @@ def fill(data):
     anchors = "".join(f'<span id="{html.escape(e["stem"])}"></span>' for e in data["exercises"])
     policy = f"default-src 'none'; script-src {csp_hash(script)}; style-src {csp_hash(style)}"
     page = template
-    program = embedded({"lines": data["lines"], "program": data["program"]})
-    for key, value in (("POLICY", policy), ("STYLE", style), ("SCRIPT", script), ("PROGRAM", program),
-                       ("EXERCISES", embedded({"exercises": data["exercises"]})), ("ANCHORS", anchors), ("NAV", nav)):
+    program, exercises_part = tables.pack(data["program"], data["exercises"])
+    for key, value in (("POLICY", policy), ("STYLE", style), ("SCRIPT", script), ("PROGRAM", embedded(program)),
+                       ("EXERCISES", embedded(exercises_part)), ("ANCHORS", anchors), ("NAV", nav)):
         page = page.replace("{{" + key + "}}", value)
     return page
 

@@ -19,34 +19,35 @@ import tempfile
 from pathlib import Path
 
 import lifetimes
+import tables
 
 HERE = Path(__file__).resolve().parent
 
 def page_data(page):
+    """The program and the exercises, as the page's two parts and their
+    tables give them."""
     text = Path(page).read_text(encoding="utf-8")
     # The program's data and the exercises', each in an element of its own.
-    data = {}
+    parts = []
     for part in ("program", "exercises"):
         found = re.search(rf'<script[^>]* id="lesson-{part}"[^>]*>(.*?)</script>', text, re.S)
         if found is None:
             sys.exit(f"lifetimes_test.py: {page} holds no data of the {part}")
-        data.update(json.loads(found.group(1).replace("<\\/", "</")))
-    return data
+        parts.append(json.loads(found.group(1)))
+    return tables.unpack(*parts)
 
 
 def runs(data):
     """(name, source, standard, options) of each stepped run, with its steps."""
-    def text(source):
-        return source if isinstance(source, str) else "".join(f"{data['lines'][n]}\n" for n in source)
-
-    yield "main", text(data["program"]["source"]), "17", [], data["program"]["steps"]
-    for exercise in data["exercises"]:
+    program, exercises = data
+    yield "main", program["source"], "17", [], program["steps"]
+    for exercise in exercises:
         for outcome in exercise["outcomes"]:
             if outcome["kind"] == "run":
                 # The options as the stepped build takes them: no sanitizer, no other -O.
                 options = [o for o in exercise["options"].split()
                            if not o.startswith(("-std=", "-O", "-fsanitize"))]
-                yield exercise["stem"], text(exercise["source"]), outcome["standard"], options, outcome["steps"]
+                yield exercise["stem"], exercise["source"], outcome["standard"], options, outcome["steps"]
 
 
 def identities(events):

@@ -9,10 +9,25 @@
   // which follows this script, is read once the whole page is, and parsed
   // when an exercise or the sheet first needs it.
   const data = JSON.parse($("lesson-program").textContent);
+  // Each source line and each frame, variable and object of a step is in a
+  // table once, named by its number (page/tables.py): the program's entries
+  // first, the exercises' part appends the rest.
+  const { tables } = data;
   const whenRead = (work) => (document.readyState === "loading"
     ? document.addEventListener("DOMContentLoaded", work, { once: true }) : work());
   let exerciseList = null;
-  const allExercises = () => exerciseList || (exerciseList = JSON.parse($("lesson-exercises").textContent).exercises);
+  const allExercises = () => {
+    if (exerciseList) return exerciseList;
+    const part = JSON.parse($("lesson-exercises").textContent);
+    for (const [name, rest] of Object.entries(part.tables)) tables[name].push(...rest);
+    exerciseList = part.exercises;
+    return exerciseList;
+  };
+  const frameOf = (n) => {
+    const frame = tables.frames[n];
+    return { ...frame, variables: frame.variables.map((v) => tables.variables[v]) };
+  };
+  const stepOf = (step) => ({ ...step, objects: step.objects.map((n) => tables.objects[n]), frames: step.frames.map(frameOf) });
   const svgNS = "http://www.w3.org/2000/svg";
   // Compiler Explorer's names of g++ 12.2 and clang++ 14, the exercises' compilers.
   const EXPLORER_COMPILERS = ["g122", "clang1400"];
@@ -64,7 +79,8 @@
     },
   };
 
-  const sourceText = (source) => source.map((n) => `${data.lines[n]}\n`).join("");
+  const sourceLines = (source) => source.map((n) => tables.lines[n]);
+  const sourceText = (source) => sourceLines(source).map((line) => `${line}\n`).join("");
 
   // The lines after main's closing brace: the output helpers, which the run
   // never steps into. Folded unless a step shows one of them.
@@ -79,7 +95,7 @@
   }
 
   function showCode(source, steps) {
-    const lines = source.map((n) => data.lines[n]);
+    const lines = sourceLines(source);
     const fold = helperLines(lines, steps);
     const shown = fold === null ? lines : lines.slice(0, fold);
     $("code").replaceChildren(...shown.map((line) => element("li", {}, line || " ")));
@@ -260,7 +276,7 @@
   }
 
   function showStep() {
-    const step = run.steps[at];
+    const step = stepOf(run.steps[at]);
     const ended = step.line === null;
     $("position").textContent = `Step ${at + 1} of ${run.steps.length}`;
     $("caption").textContent = step.caption;
