@@ -12,7 +12,8 @@ source "${BASH_SOURCE%/*}/../tests/lib.sh"
 # The tracer reads x86-64's registers, under Linux's /proc.
 [[ $(uname -sm) == "Linux x86_64" ]] ||
     fail "page: the page is made on x86-64 Linux, and this is $(uname -sm)"
-command -v python3 >/dev/null ||
-    fail "page: python3 is not installed, and the page needs it: install python3 (sudo apt-get install -y python3)"
-python3 -B "${BASH_SOURCE%/*}/generate.py" "$1" "$2"
+# Debian's, with the Python modules its packages install, as for tools/update-copies.
+[[ -x /usr/bin/python3 ]] ||
+    fail "page: /usr/bin/python3 is not installed, and the page needs it: install python3 (sudo apt-get install -y python3)"
+/usr/bin/python3 -B "${BASH_SOURCE%/*}/generate.py" "$1" "$2"
 echo "page: wrote $2"
