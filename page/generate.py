@@ -522,9 +522,10 @@ def holds(entry, done):
         expected, name = entry["outcomes"][standard], f"c++{standard}"
         for compiler, out in done.items():
             if expected["kind"] == "compile":
+                # A compiler without an outcome file of its own needs only to fail.
                 error = out / f"{name}.first-error.txt"
-                if not error.exists() or error.read_text(encoding="utf-8") != expected["errors"].get(
-                        compiler, error.read_text(encoding="utf-8")):
+                if not error.exists() or (compiler in expected["errors"] and
+                                          error.read_text(encoding="utf-8") != expected["errors"][compiler]):
                     return False
                 continue
             output = out / f"{name}.txt"
@@ -595,7 +596,7 @@ def fill(data, changed, limits):
     own = ""
     if changed:
         own = ('<p class="own">This is the run of your own <code>main.cpp</code>, changed from the '
-               "committed one; the sentence above is of the committed program.</p>\n")
+               "committed one; the first sentence above describes the committed program.</p>\n")
     if limits:
         own += f'<p class="not-drawn">Not drawn: {html.escape("; ".join(limits))}.</p>\n'
     for key, value in (("POLICY", policy), ("STYLE", style), ("SCRIPT", script), ("PROGRAM", program),
