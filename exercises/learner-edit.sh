@@ -33,7 +33,9 @@ export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null
 export GIT_AUTHOR_NAME=number-swap GIT_AUTHOR_EMAIL=number-swap@example.org
 export GIT_COMMITTER_NAME=number-swap GIT_COMMITTER_EMAIL=number-swap@example.org
 
-# The clone's files, committed in a scratch repository of their own.
+# The clone's files, committed in a scratch repository of their own, with
+# the main.cpp that this test, too, takes from this clone: an edit of the
+# learner's own is this test's to make.
 clone=$work/clone
 mkdir "$clone"
 files=()
@@ -41,6 +43,8 @@ while IFS= read -r -d '' name; do
     [[ -f $top/$name ]] && files+=("$name")
 done < <(git -C "$top" ls-files -z --cached --others --exclude-standard)
 (cd "$top" && cp -p --parents -t "$clone" -- "${files[@]}")
+"$cmake" "-DSOURCE_DIR=$top" "-DOUTPUT=$clone/main.cpp" \
+    -P "$top/exercises/main-committed/write-committed-main.cmake"
 git -C "$clone" init -q
 git -C "$clone" add -A
 git -C "$clone" commit -q -m "the clone as committed"
