@@ -505,7 +505,25 @@ def main():
                 data = {"program": program.result(), "exercises": [d.result() for d in done]}
     except (GenerateError, exercises.ExercisesError) as error:
         sys.exit(f"generate.py: {error}")
-    output.write_text(fill(data), encoding="utf-8")
+    write_whole(output, fill(data))
+
+
+def write_whole(path, text):
+    """PATH holds TEXT, or what it held: written beside it, then renamed."""
+    handle, temporary = tempfile.mkstemp(dir=path.parent, prefix=f".{path.name}.")
+    try:
+        with os.fdopen(handle, "w", encoding="utf-8") as out:
+            out.write(text)
+        if path.exists():
+            mode = path.stat().st_mode & 0o7777
+        else:
+            mask = os.umask(0)
+            os.umask(mask)
+            mode = 0o666 & ~mask
+        os.chmod(temporary, mode)
+        os.replace(temporary, path)
+    finally:
+        Path(temporary).unlink(missing_ok=True)
 
 
 if __name__ == "__main__":

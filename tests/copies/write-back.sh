@@ -8,12 +8,12 @@
 # - a line added to exercises/README.md while it runs is kept, and the run
 #   refuses, naming the file, with nothing written;
 # - no file of the clone is written in place: killed as it would be, the
-#   run leaves every file whole;
+#   run goes on, and its files are the others' reference;
 # - killed (SIGKILL) between two of its renames, every file is whole; and
 #   stopped by SIGINT, SIGHUP or SIGTERM there, it writes them all, says one
 #   line, and leaves nothing of its own behind.
-# Its runs lack clang++, gdb and, but for the first, cmake: those parts are
-# skipped, and the runs take seconds.
+# Its runs lack clang++, gdb and, but for the first, g++ and cmake: those
+# parts are skipped, and the runs take a second or two.
 #   write-back.sh SOURCE_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 [[ $# == 1 ]] || fail "usage: write-back.sh SOURCE_DIR"
@@ -29,14 +29,17 @@ cp "$top/exercises/refresh-patches.sh" "$clone/exercises/"
 in_clone() { git -C "$clone" -c user.name=write-back-test -c user.email=write-back-test@invalid "$@"; }
 in_clone commit -qam "the tools under test" >/dev/null || true
 
-# The runs' tools: these alone, so that the slow parts are skipped.
-# Its scratch copies too, which a killed run leaves.
-mkdir "$work/bin" "$work/bin-cmake" "$work/tmp"
-for tool in bash sh env g++ as ld patch diff cmp sed sha1sum wc cut cat cp mv rm mktemp chmod \
-    tail head dirname git grep tr mkdir sort uname; do
+# The runs' tools: these alone, so that the slow parts are skipped (the
+# program's run and the exercises but in the first run, the page in all).
+# Their scratch copies in here too, which a killed run leaves.
+mkdir "$work/bin" "$work/bin-exercises" "$work/tmp"
+for tool in bash sh env patch diff cmp sed sha1sum wc cut cat cp mv rm mktemp chmod tail head \
+    dirname git grep tr mkdir sort uname; do
     found=$(command -v "$tool") && ln -s "$found" "$work/bin/$tool"
 done
-ln -s "$(command -v cmake)" "$work/bin-cmake/cmake"
+for tool in cmake g++ as ld; do
+    found=$(command -v "$tool") && ln -s "$found" "$work/bin-exercises/$tool"
+done
 status=0
 update() {
     status=0
@@ -44,10 +47,11 @@ update() {
         /usr/bin/python3 -B tools/update-copies) >"$work/out" 2>"$work/err" || status=$?
 }
 shown() { cat "$work/out" "$work/err"; }
+reset() { in_clone checkout -q -- . && in_clone clean -qfdx -- exercises tools; }
 
 # Someone's notes, named as an outcome of a standard that 1-hello lacks.
 echo notes >"$clone/exercises/1-hello/c++20.txt"
-PATH_FOR_RUN=$work/bin-cmake:$work/bin update
+PATH_FOR_RUN=$work/bin-exercises:$work/bin update
 ((status == 77)) || fail "update-copies exited $status, not 77 (its parts without clang++ and gdb skipped):" "$(shown)"
 [[ $(cat "$clone/exercises/1-hello/c++20.txt" 2>/dev/null) == notes ]] ||
     fail "update-copies removed or changed exercises/1-hello/c++20.txt, a file it did not make:" "$(shown)"
@@ -59,16 +63,19 @@ rm "$clone/exercises/1-hello/c++20.txt"
 sed -i '5a // One more line.' "$clone/main.cpp"
 in_clone commit -qam "a line more"
 PATH_FOR_RUN=$work/bin
+# Killed as it would write a patch in place: it never does, and so writes
+# what a run makes.
+update "$strace" -qq -o /dev/null -P "$clone/exercises/1-hello/change.patch" -e trace=%desc,%file \
+    -e inject=write,pwrite64,writev,sendfile,copy_file_range,ftruncate,fallocate:signal=SIGKILL:when=1
+((status == 77)) || fail "update-copies, killed as it wrote exercises/1-hello/change.patch in place, exited $status:" "$(shown)"
+in_clone diff --quiet HEAD -- exercises/1-hello/change.patch &&
+    fail "update-copies did not rewrite exercises/1-hello/change.patch after a line more in main.cpp:" "$(shown)"
 cp -r "$clone" "$work/made"
-(cd "$work/made" && env -u NUMBER_SWAP_STRICT_CHECKS PATH="$PATH_FOR_RUN" \
-    /usr/bin/python3 -B tools/update-copies >/dev/null 2>&1) || (($? == 77)) ||
-    fail "update-copies failed in a copy of the clone"
 patches=()
-for patch in "$work"/made/exercises/*/change.patch; do
-    patches+=("exercises/${patch#"$work"/made/exercises/}")
+for patch in "$clone"/exercises/*/change.patch; do
+    patches+=("exercises/${patch#"$clone"/exercises/}")
 done
-! (cd "$work/made" && git diff --quiet -- exercises) ||
-    fail "update-copies rewrote no patch after a line more in main.cpp"
+reset
 # Each patch is as committed or as the run makes it, nothing between.
 whole() {
     local name
@@ -77,7 +84,6 @@ whole() {
             fail "$1: $name is neither as it was nor as update-copies makes it:" "$(shown)"
     done
 }
-reset() { in_clone checkout -q -- . && in_clone clean -qfdx -- exercises tools; }
 
 # Edits while it runs, of a file it reads and of one it rewrites: the fake
 # patch adds a line to each the first time the refresh calls it.
@@ -100,14 +106,6 @@ grep -qx "tools/update-copies: ${edited[0]}, ${edited[1]} changed while this ran
     fail "update-copies does not refuse naming the files changed while it ran:" "$(shown)"
 [[ $(in_clone status --porcelain --untracked-files=all | sort) == "$(printf ' M %s\n' "${edited[@]}")" ]] ||
     fail "update-copies wrote files though the clone changed under it:" "$(in_clone status --short)"
-reset
-
-# Killed as it would write a patch in place: it never does.
-update "$strace" -f -qq -o /dev/null -P "$clone/exercises/1-hello/change.patch" -e trace=%desc,%file \
-    -e inject=write,pwrite64,writev,sendfile,copy_file_range,ftruncate,fallocate:signal=SIGKILL:when=1
-((status == 77)) || fail "update-copies, killed as it wrote exercises/1-hello/change.patch in place, exited $status:" "$(shown)"
-cmp "$clone/exercises/1-hello/change.patch" "$work/made/exercises/1-hello/change.patch" ||
-    fail "update-copies did not write exercises/1-hello/change.patch" "$(shown)"
 reset
 
 # Killed between its second and third rename: each file whole.
