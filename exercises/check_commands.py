@@ -8,6 +8,7 @@ of its standards, and its build commands show the options of its
 exercise.json.
 
 usage: check_commands.py TOP"""
+import argparse
 import sys
 from pathlib import Path
 
@@ -39,7 +40,9 @@ def sections(lines):
 
 
 def main():
-    top = Path(sys.argv[1])
+    parser = argparse.ArgumentParser(prog="check_commands.py", description=__doc__.split("\n\n")[0])
+    parser.add_argument("top", metavar="TOP", type=Path, help="the top of the clone")
+    top = parser.parse_args().top
     page = top / "exercises" / "README.md"
     lines = page.read_text(encoding="utf-8").splitlines()
     found = exercises.load(top)
@@ -74,4 +77,9 @@ if __name__ == "__main__":
     try:
         main()
     except exercises.ExercisesError as error:
+        sys.exit(f"check_commands.py: {error}")
+    except KeyboardInterrupt:
+        print("check_commands.py: interrupted", file=sys.stderr)
+        sys.exit(130)
+    except OSError as error:
         sys.exit(f"check_commands.py: {error}")

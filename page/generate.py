@@ -10,6 +10,7 @@ exercise's learner's command, exercises/exercise.cmake, wrote with each
 compiler, run once by tools/update-copies: its patched copy, first errors
 and sanitized runs are the page's.
 """
+import argparse
 import base64
 import concurrent.futures
 import hashlib
@@ -488,9 +489,13 @@ def scratch_parent():
 
 
 def main():
-    if len(sys.argv) != 5 or sys.argv[1] != "--runs":
-        sys.exit("usage: generate.py --runs FOLDER TOP OUTPUT")
-    runs, top, output = Path(sys.argv[2]).resolve(), Path(sys.argv[3]).resolve(), Path(sys.argv[4])
+    parser = argparse.ArgumentParser(prog="generate.py", description=__doc__.split("\n\n")[0])
+    parser.add_argument("--runs", metavar="FOLDER", type=Path, required=True,
+                        help="the learner's commands' outcome folders, FOLDER/STEM/COMPILER")
+    parser.add_argument("top", metavar="TOP", type=Path, help="the top of the source tree")
+    parser.add_argument("output", metavar="OUTPUT", type=Path, help="the page to write")
+    given = parser.parse_args()
+    runs, top, output = given.runs.resolve(), given.top.resolve(), given.output
     try:
         found = exercises.load(top)
         need_tools("gdb", "g++")
@@ -509,4 +514,10 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except KeyboardInterrupt:
+        print("generate.py: interrupted", file=sys.stderr)
+        sys.exit(130)
+    except OSError as error:
+        sys.exit(f"generate.py: {error}")
