@@ -76,9 +76,23 @@ def prose(lines):
     return kept
 
 
+def commands(lines):
+    """The lines of the command blocks before the Outcome, generated or not."""
+    found, inside = [], False
+    for line in lines:
+        if line == "<details><summary>Outcome</summary>":
+            break
+        if line.startswith("```"):
+            inside = not inside
+        elif inside:
+            found.append(line)
+    return found
+
+
 def section(readme_lines, stem):
-    """The prose of the exercise's section: title, change, question and the
-    explanation's paragraphs and blocks, in order."""
+    """The exercise's section: its prose (title, change, question and the
+    explanation's paragraphs and blocks, in order) and the lines of its
+    command blocks before the Outcome."""
     start = end = None
     for i, line in enumerate(readme_lines):
         if line.startswith("## "):
@@ -90,6 +104,7 @@ def section(readme_lines, stem):
             start = heading
     if start is None:
         raise ExercisesError(f"exercises/README.md: no section links {stem}/change.patch")
+    blocks = commands(readme_lines[start:end])
     lines = prose(readme_lines[start:end])
     title = re.sub(r"^## \d+\.\s*", "", lines[0])
     state, before, text, explanation, shown = "before", [], [], [], []
@@ -124,7 +139,8 @@ def section(readme_lines, stem):
     predict = next((p for p in texts if p.startswith("**Predict:**")), None)
     if change is None or predict is None:
         raise ExercisesError(f"exercises/README.md: {stem}: no **Change** or **Predict:** paragraph")
-    return {"title": title, "change": change, "predict": predict, "explanation": explanation}
+    return {"title": title, "change": change, "predict": predict, "explanation": explanation,
+            "commands": blocks}
 
 
 def outcomes(folder, standards, fails, compilers):
