@@ -7,6 +7,8 @@
 # stops the Python tools' reader too, with the same line; three runs at once
 # into one folder each give the outcome; the folder beside apply-patch.cmake's
 # output holds afterwards what it held, and the output.
+# Of the main.cpp that the lesson's tests take (main-committed.cmake), so
+# that a learner's edit of it alone changes nothing here.
 #   tool-faults.sh --compiler PATH -- CMAKE
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 
@@ -30,6 +32,8 @@ if [[ -z ${NUMBER_SWAP_OWN_MOUNTS:-} ]] && unshare --map-root-user --mount true 
 fi
 command -v patch >/dev/null || need git
 export LC_ALL=C
+main=$work/main.cpp
+"$cmake" "-DSOURCE_DIR=$here/.." "-DOUTPUT=$main" -P "$here/main-committed/write-committed-main.cmake"
 
 # Fakes, each first in PATH or named as the compiler.
 mkdir "$work/fake-patch" "$work/fake-link" "$work/not-executable"
@@ -64,8 +68,8 @@ faulty() {
     number=$((number + 1))
     mkdir -p "$work/run-$number"
     echo "the last run's outcome" >"$work/run-$number/c++17.txt"
-    TMPDIR=$tmp "$cmake" -DNAME=1-hello "-DCOMPILER=$program" "-DDIR=$work/run-$number" \
-        -P "$clone/exercises/exercise.cmake" >"$work/out" 2>"$work/err" || status=$?
+    TMPDIR=$tmp "$cmake" -DNAME=1-hello "-DCOMPILER=$program" "-DMAIN=$main" \
+        "-DDIR=$work/run-$number" -P "$clone/exercises/exercise.cmake" >"$work/out" 2>"$work/err" || status=$?
     ((status != 0)) || fail "case $number: exercise-1-hello exited 0 with a fault:" "$(cat "$work/out")"
     head -n 1 "$work/err" | grep -F 'exercise-1-hello: ' | grep -qF -- "$expected" ||
         fail "case $number: standard error's first line does not name the cause ($expected):" "$(cat "$work/err")"
@@ -99,7 +103,7 @@ fi
 # and the Python tools' reader (page/exercises.py) with one line that names
 # the file and the key. file|its text|what the line holds
 mkdir -p "$work/clone/page"
-cp "$here/../main.cpp" "$work/clone/"
+cp "$main" "$work/clone/"
 cp -R "$here" "$work/clone/exercises"
 cp "$here/../page/exercises.py" "$work/clone/page/"
 cp "$work/clone/exercises/common.json" "$work/common.json"
@@ -135,7 +139,7 @@ done
 
 # Three runs at once, into one folder: each its own folder, each the outcome.
 for run in 1 2 3; do
-    "$cmake" -DNAME=7-by-value-copyable "-DCOMPILER=$compiler" "-DDIR=$work/shared" \
+    "$cmake" -DNAME=7-by-value-copyable "-DCOMPILER=$compiler" "-DMAIN=$main" "-DDIR=$work/shared" \
         -P "$here/exercise.cmake" >"$work/shared-$run.txt" 2>&1 &
 done
 for run in 1 2 3; do
@@ -154,7 +158,7 @@ echo theirs >"$work/beside/run-keep/main.cpp"
 echo theirs >"$work/beside/patch.txt"
 held() { (cd "$1" && find . -mindepth 1 -printf '%y %p\n' && find . -type f -exec cksum {} +) | sort; }
 before=$(held "$work/beside")
-"$cmake" "-DMAIN=$here/../main.cpp" "-DPATCH=$here/1-hello/change.patch" \
+"$cmake" "-DMAIN=$main" "-DPATCH=$here/1-hello/change.patch" \
     "-DOUTPUT=$work/beside/main.cpp" -P "$here/apply-patch.cmake"
 [[ -f $work/beside/main.cpp ]] || fail "apply-patch.cmake did not write its output"
 rm "$work/beside/main.cpp" "$work/beside/cmake.lock"

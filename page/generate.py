@@ -402,13 +402,13 @@ def exercise_data(entry, compilers, warnings, runs, scratch):
             "options": " ".join([f"-std=c++{entry['standards'][0]}", *warnings, *entry["options"]])}
 
 
-def program_data(top, scratch, own):
-    """The program's stepped run, and what of it the page cannot draw. The
-    lesson's must write tests/expected_output.txt; a learner's own, what
-    it writes when run alone."""
+def program_data(top, source, scratch, own):
+    """The program's stepped run, of source, and what of it the page cannot
+    draw. The lesson's must write tests/expected_output.txt; a learner's
+    own, what it writes when run alone."""
     work = scratch / "main"
     work.mkdir()
-    shutil.copyfile(top / "main.cpp", work / "main.cpp")
+    (work / "main.cpp").write_bytes(source)
     entry = {"stem": "main", "options": []}
     result, data = build_run(entry, "17", work)
     if own:
@@ -674,6 +674,8 @@ def main():
     arguments = parser.parse_args()
     top, own = arguments.top.resolve(), arguments.runs is None
     try:
+        # The main.cpp drawn, which must be the same when the page is made.
+        source = (top / "main.cpp").read_bytes()
         found = exercises.load(top)
         need_tools("gdb", *(found["compilers"] if own else ["g++"]), *(["cmake", "patch", "nm"] if own else []))
         with tempfile.TemporaryDirectory(dir=scratch_parent()) as scratch:
@@ -684,15 +686,23 @@ def main():
                 found["exercises"], left_out = learner_runs(found, top, runs)
             # Side by side: each works in a folder of its own.
             with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
-                program = pool.submit(program_data, top, scratch, own)
+                program = pool.submit(program_data, top, source, scratch, own)
                 done = [pool.submit(exercise_data, e, found["compilers"], found["warnings"], runs.resolve(),
                                     scratch)
                         for e in found["exercises"]]
                 data = {"program": program.result()[0], "exercises": [d.result() for d in done]}
                 limits = program.result()[1] + left_out
+        if (top / "main.cpp").read_bytes() != source:
+            raise GenerateError("main.cpp changed while its page was made: make it again")
         page = fill(data, own and main_changed(top), limits)
     except (GenerateError, exercises.ExercisesError) as error:
         sys.exit(f"generate.py: {error}")
+    except OSError as error:
+        sys.exit(f"generate.py: {error.filename or 'a file'}: {error.strerror or error}")
+    except KeyboardInterrupt:
+        # Its scratch folder is gone by now, and the page as it was.
+        print("generate.py: interrupted; the page is as it was", file=sys.stderr)
+        sys.exit(130)
     try:
         write_whole(arguments.output, page)
     except OSError as error:
