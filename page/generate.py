@@ -482,15 +482,18 @@ def join(words):
     return words[0] if len(words) == 1 else f"{', '.join(words[:-1])} and {words[-1]}"
 
 
-def learner_runs(found, top, runs):
-    """Each exercise's learner's command with each compiler on the tree's
-    own main.cpp, as its target exercise-STEM runs it, into RUNS: the
-    exercises that still hold, and the page's phrase for those left out,
-    whose patch no longer applies or whose outcome the change alters."""
+def learner_runs(found, top, main, runs):
+    """Each exercise's learner's command with each compiler on main, the
+    tree's own main.cpp as read once, as its target exercise-STEM runs it,
+    into RUNS: the exercises that still hold, and the page's phrase for
+    those left out, whose patch no longer applies or whose outcome the
+    change alters."""
     def learner_command(stem, compiler):
         ran = run(["cmake", f"-DNAME={stem}", f"-DCOMPILER={compiler}", f"-DDIR={runs / stem / compiler}",
-                   "-P", str(top / "exercises" / "exercise.cmake")], top, check=False)
-        if ran.returncode != 0 and "does not apply to main.cpp" not in ran.stdout + ran.stderr:
+                   f"-DMAIN={main}", "-P", str(top / "exercises" / "exercise.cmake")], top, check=False)
+        # The learner's command's line for a patch that does not apply (apply-patch.cmake).
+        if ran.returncode != 0 and not re.search(r"change\.patch does not apply to (your )?main\.cpp",
+                                                 ran.stdout + ran.stderr):
             raise GenerateError(f"exercise-{stem} with {compiler} failed:\n{ran.stdout}{ran.stderr}")
         return ran.returncode == 0
 
@@ -682,8 +685,9 @@ def main():
             scratch = Path(scratch)
             runs, left_out = arguments.runs, []
             if own:
-                runs = scratch / "runs"
-                found["exercises"], left_out = learner_runs(found, top, runs)
+                runs, main = scratch / "runs", scratch / "main.cpp"
+                main.write_bytes(source)
+                found["exercises"], left_out = learner_runs(found, top, main, runs)
             # Side by side: each works in a folder of its own.
             with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
                 program = pool.submit(program_data, top, source, scratch, own)
