@@ -702,12 +702,6 @@ def main():
         page = fill(data, own and main_changed(top), limits)
     except (GenerateError, exercises.ExercisesError) as error:
         sys.exit(f"generate.py: {error}")
-    except OSError as error:
-        sys.exit(f"generate.py: {error.filename or 'a file'}: {error.strerror or error}")
-    except KeyboardInterrupt:
-        # Its scratch folder is gone by now, and the page as it was.
-        print("generate.py: interrupted; the page is as it was", file=sys.stderr)
-        sys.exit(130)
     try:
         write_whole(arguments.output, page)
     except OSError as error:
