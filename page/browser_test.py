@@ -335,7 +335,10 @@ def shown(e):
 
 
 def open_view(e, url, fragment):
+    """The page at the fragment, as its first frame painted it: until then
+    the page has not placed its arrows and its current line."""
     e.load(f"{url}#{fragment}")
+    e.run("return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))")
 
 
 def steps(e):

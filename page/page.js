@@ -43,6 +43,8 @@
   let shownObjects = new Set(); // of the step drawn last, so that only new ones fade in
   let shownExercise = null;
   let shows = 0; // fragments shown, so that a sheet made late is made for the last
+  let placings = 0; // steps shown, so that only the last is placed
+  let painted = false; // whether the page has been painted once
 
   function element(tag, attributes, text) {
     const node = document.createElement(tag);
@@ -309,23 +311,31 @@
     const focused = document.activeElement;
     $("first").disabled = $("back").disabled = at === 0;
     $("next").disabled = $("last").disabled = at === run.steps.length - 1;
-    // What follows measures the layout: all that changes it comes first, so
-    // that the browser lays the page out once.
-    if (current) {
-      const top = current.offsetTop - code.offsetTop;
-      if (top < code.scrollTop || top > code.scrollTop + code.clientHeight - current.offsetHeight) {
-        // A third down, or in a box of a few lines two lines down.
-        code.scrollTop = top - Math.min(code.clientHeight / 3, 2 * current.offsetHeight);
-      }
-    }
-    drawArrows(memory);
     // A button that disables itself would drop the focus to the page.
     if (focused && focused.disabled) {
       const other = ["next", "back"].map($).find((b) => !b.disabled);
       (other || $("caption")).focus();
     }
-    // For the browser test's figure: the time to the first step drawn.
-    if (!performance.getEntriesByName("first-step").length) performance.mark("first-step");
+    // What follows measures the layout: all that changes it comes first, so
+    // that the browser lays the page out once; before the page's first
+    // paint, in the frame that paints it, so that the page is not laid out
+    // once more while its script runs.
+    const placed = ++placings;
+    const place = () => {
+      if (placed !== placings) return; // a later step is shown
+      if (current) {
+        const top = current.offsetTop - code.offsetTop;
+        if (top < code.scrollTop || top > code.scrollTop + code.clientHeight - current.offsetHeight) {
+          // A third down, or in a box of a few lines two lines down.
+          code.scrollTop = top - Math.min(code.clientHeight / 3, 2 * current.offsetHeight);
+        }
+      }
+      drawArrows(memory);
+      // For the browser test's figure: the time to the first step drawn.
+      if (!performance.getEntriesByName("first-step").length) performance.mark("first-step");
+    };
+    if (painted) place();
+    else requestAnimationFrame(place);
   }
 
   function go(to) {
@@ -612,6 +622,7 @@
   // The storage's first read is slow: Large text, kept, is read once the
   // first step is on screen, and that step drawn again in it.
   afterPaint(() => {
+    painted = true;
     if (kept.get("large") !== "1") return;
     large(true);
     if (run) showStep();
