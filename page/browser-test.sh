@@ -11,8 +11,10 @@
 # AXE is axe-core's axe.min.js, which npm ci installs.
 source "${BASH_SOURCE%/*}/../tests/lib.sh"
 here=${BASH_SOURCE%/*}
-# Debian's own interpreter, which has Debian's selenium module.
+# Debian's own interpreter, which has Debian's selenium module, and pypdf,
+# which counts the printed sheet's pages.
 /usr/bin/python3 -c 'import selenium' 2>/dev/null || skip "Debian's python3-selenium is not installed"
+/usr/bin/python3 -c 'import pypdf' 2>/dev/null || skip "Debian's python3-pypdf is not installed"
 [[ -f $3 ]] || skip "axe-core is not installed: run npm ci at the top of the tree"
 
 # Each engine: its name, its package, and the commands it needs.

@@ -4,9 +4,12 @@
 each step, by the page's contract (#output, #caption, aria-current="step",
 [data-object] with data-address and data-lifetime, data-pointer and
 data-points-to, data-ub, the URL's fragments), its layout on a phone, a
-laptop and in Large text, the printed sheet, and axe-core's findings in
-light, dark and Large text. In Chromium it also prints the page's figures
-beside a floor page of its own.
+laptop and in Large text, where a step link lands at the sizes a class
+uses, the current line's contrast and the lifetimes' shapes, the keys, each
+exercise's change before and after Reveal, the printed sheet (its pages of
+A4 counted by pypdf, where the engine's WebDriver can print), and axe-core's
+findings in light, dark and Large text. In Chromium it also prints the
+page's figures beside a floor page of its own.
 
 usage: /usr/bin/python3 browser_test.py [--checks-only] TOP PAGE AXE ENGINES
 ENGINES is a comma-separated list of chromium, firefox and webkit (run by
@@ -15,6 +18,7 @@ then, with chromium among them, the figures alone (not with --checks-only).
 """
 import argparse
 import base64
+import io
 import json
 import os
 import re
@@ -26,10 +30,12 @@ import tempfile
 import time
 from pathlib import Path
 
+import pypdf
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.common.print_page_options import PrintOptions
 
 import exercises
 import lifetimes
@@ -92,6 +98,12 @@ class Selenium:
 
     def key(self, name):
         ActionChains(self.driver).send_keys(getattr(Keys, name)).perform()
+
+    def pdf(self):
+        """The page printed on A4, as a PDF in base64 (WebDriver's margins of 1 cm)."""
+        options = PrintOptions()
+        options.page_width, options.page_height = 21.0, 29.7
+        return self.driver.print_page(options)
 
     def shot(self, css):
         """A PNG of the element, and where in it the element is (None: all of it)."""
@@ -219,6 +231,10 @@ class WebKit(Selenium):
     def media(self, print_media):
         print_rules(self, print_media)
 
+    def pdf(self):
+        # Its WebDriver has no command to print.
+        return None
+
     def shot(self, css):
         # Its screenshots of one element come out black: the window's, cut,
         # once what the page changed is painted.
@@ -269,6 +285,9 @@ class Firefox:
 
     def shot(self, css):
         return self.call("shot", css=css), None
+
+    def pdf(self):
+        return self.call("pdf")
 
     def size(self, width, height):
         self.call("size", width=width, height=height)
@@ -582,6 +601,14 @@ return {items: items.map((li) => li.innerHTML), text: document.body.innerText,
               f"not {list(chosen)}")
         check(re.search(r"\bName\b", printed["text"]), f"{where}: no name line")
         check(not printed["outcome"] and "exit status" not in printed["text"], f"{where}: it shows an outcome")
+    # On paper: the sheet of the list on two pages of A4 at most.
+    open_view(e, url, "sheet/" + ",".join(map(str, SHEET)))
+    printed = e.pdf()
+    if printed is None:
+        print(f"{e.name}: the printed sheet's pages not counted: its WebDriver cannot print")
+    else:
+        pages = len(pypdf.PdfReader(io.BytesIO(base64.b64decode(printed))).pages)
+        check(1 <= pages <= 2, f"#sheet/{','.join(map(str, SHEET))} prints on {pages} pages of A4, not two at most")
     # The answer key of the same list: each item the outcome of its exercise.
     open_view(e, url, "key/" + ",".join(map(str, SHEET)))
     e.media(print_media=True)

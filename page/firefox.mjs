@@ -32,6 +32,10 @@ const commands = {
   run: ({ body, args }) => page.evaluate(`(function () {${body}\n}).apply(null, ${JSON.stringify(args)})`),
   inject: ({ source }) => page.evaluate(`${source}\n;0`),
   key: ({ key }) => page.keyboard.press(key),
+  // The page printed on A4 with margins of 1 cm, WebDriver's own, as a PDF in base64.
+  pdf: async () => Buffer.from(await page.pdf({
+    format: "A4", margin: { top: "1cm", right: "1cm", bottom: "1cm", left: "1cm" },
+  })).toString("base64"),
   // A PNG of the element, as base64.
   shot: async ({ css }) => (await page.$(css)).screenshot({ encoding: "base64" }),
   size: ({ width, height }) => page.setViewport({ width, height }),

@@ -378,7 +378,8 @@
 
   // Whole, the patch as it is; unanswered, before Reveal, without the
   // comments it adds, which answer the question; brief, for paper: the
-  // code's lines changed, without any comment, and one line around each run.
+  // code's lines changed, without any comment or blank line, and one line
+  // around each run.
   function diff(patch, mode) {
     const brief = mode === "brief";
     const kinds = [["+++", "file"], ["---", "file"], ["@@", "hunk"], ["+", "added"], ["-", "removed"]];
@@ -402,6 +403,11 @@
     for (const [i, [line, kind]] of lines.entries()) {
       if (brief && (kind === "file" || (kind === "hunk" && empty(i))
         || (kind === "context" && !changed(i - 1) && !changed(i + 1)))) continue;
+      // A blank line around a change says nothing on paper.
+      if (brief && kind === "context" && !line.trim()) {
+        kept = i;
+        continue;
+      }
       let text = kind === "added" || kind === "removed" || kind === "context" ? line.slice(1) : line;
       if (brief && kind === "hunk") text = `near line ${(/\+(\d+)/.exec(line) || ["", "?"])[1]}:`;
       else if (brief && kind === "context" && kept >= 0 && kept < i - 1 && lines[i - 1][1] !== "hunk") {
@@ -495,10 +501,11 @@
       item.append(html("p", exercise.predict), builtOutcome(exercise, true));
       return item;
     }
-    const command = element("p", {}, "To try it: ");
+    const command = element("p", { class: "command" }, "To try it: ");
     command.append(element("code", {}, `cmake --build build --target exercise-${exercise.stem}`));
-    item.append(element("p", {}, "The change to main.cpp, its comments left out:"), diff(exercise.patch, "brief"), command, html("p", exercise.predict),
-      element("div", { class: "write", "aria-hidden": "true" }));
+    const question = html("p", exercise.predict);
+    question.className = "question";
+    item.append(diff(exercise.patch, "brief"), command, question, element("div", { class: "write", "aria-hidden": "true" }));
     return item;
   }
 
