@@ -39,7 +39,7 @@ new_exercise() {
 cases=(
     "is not N-short-name|24_swap --change $work/changed.cpp --title x"
     "has the number 1 already|1-again --change $work/changed.cpp --title x"
-    "the sanitizer nope is not one of exercises/common.json's|$stem --change $work/changed.cpp --title x --sanitizer nope"
+    "\"sanitizer\" names nope, which is not one of exercises/common.json's|$stem --change $work/changed.cpp --title x --sanitizer nope"
     "\"fails\" names 14, which is not one of its \"standards\"|$stem --change $work/changed.cpp --title x --fails 14"
     "is main.cpp unchanged|$stem --change $work/unchanged.cpp --title x"
     "$work/none.cpp: No such file or directory|$stem --change $work/none.cpp --title x"
