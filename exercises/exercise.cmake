@@ -9,9 +9,11 @@
 # patch tool, the compiler's link, the disk) ends it with one line that
 # names the cause, and a non-zero status. The target exercise-NAME runs
 #   cmake -DNAME=STEM -DCOMPILER=g++ -DDIR=OUT [-DFRONTEND=MSVC|GNU]
-#         [-DFLAGS="..."] -P exercises/exercise.cmake
+#         [-DFLAGS="..."] [-DMAIN=FILE] -P exercises/exercise.cmake
 # FRONTEND is the compiler's command-line style (MSVC for cl and clang-cl);
-# FLAGS, the build's own (CMAKE_CXX_FLAGS, such as -stdlib=libc++). The
+# FLAGS, the build's own (CMAKE_CXX_FLAGS, such as -stdlib=libc++); MAIN, the
+# main.cpp to change, the clone's own unless given (the tests give the one
+# that write-committed-main.cmake writes). The
 # exercise's facts come from NAME/exercise.json and common.json. Each run
 # works in a folder of its own under OUT, and then writes into OUT, for each
 # standard NN: c++NN.txt (standard output, then "exit status N") and
@@ -69,16 +71,21 @@ else()
     endif()
 endif()
 
-number_swap_main_committed("${top}" committed)
-if(NOT committed)
-    say("${who}: main.cpp has local changes, and the exercise's patch goes on top of them; \
-`git restore main.cpp` restores it")
+# The learner's own main.cpp, edits and all: the outcome shown is that of
+# the file they have.
+if(NOT DEFINED MAIN OR MAIN STREQUAL "")
+    set(MAIN "${top}/main.cpp")
+    number_swap_main_committed("${top}" committed)
+    if(NOT committed)
+        say("${who}: main.cpp differs from the committed one, and the exercise's change goes on \
+top of yours")
+    endif()
 endif()
 number_swap_fresh_folder(work "${DIR}")
 if(number_swap_failure)
     fail("${number_swap_failure}")
 endif()
-number_swap_apply("${top}/main.cpp" "${top}/exercises/${NAME}/change.patch" "${work}")
+number_swap_apply("${MAIN}" "${top}/exercises/${NAME}/change.patch" "${work}")
 if(number_swap_failure)
     fail("${number_swap_failure}")
 endif()
@@ -213,17 +220,22 @@ ${first}\n(all the compiler's messages: ${DIR}/${outcome}.compiler.txt)")
 endforeach()
 
 # The outcome, in OUT for whoever reads it, replacing the last run's, which
-# another run may be writing at the same time: one at a time.
+# another run may be writing at the same time: one at a time. Each file is
+# renamed from the run's folder, which is in OUT, so that it is whole; of the
+# last run's, only the names this writes for the exercise's standards go.
 file(LOCK "${DIR}" DIRECTORY RESULT_VARIABLE status TIMEOUT 60)
 if(status)
     fail("cannot lock the folder ${DIR}: ${status}")
 endif()
-file(GLOB old RELATIVE "${DIR}" "${DIR}/c++*.txt")
-foreach(file IN LISTS old)
-    file(REMOVE "${DIR}/${file}")
+foreach(standard IN LISTS facts_STANDARDS)
+    foreach(kind IN ITEMS "" .stderr .first-error .compiler)
+        if(NOT c++${standard}${kind}.txt IN_LIST written)
+            file(REMOVE "${DIR}/c++${standard}${kind}.txt")
+        endif()
+    endforeach()
 endforeach()
 foreach(file IN LISTS written ITEMS main.cpp)
-    file(COPY_FILE "${work}/${file}" "${DIR}/${file}" RESULT status)
+    file(RENAME "${work}/${file}" "${DIR}/${file}" RESULT status)
     if(status)
         fail("cannot write ${DIR}/${file}: ${status}")
     endif()
