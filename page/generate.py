@@ -351,7 +351,7 @@ def patch_text(patch):
                    if not line.startswith(("# SPDX-", "diff --git ", "index ")))
 
 
-def exercise_data(entry, compilers, warnings, runs, scratch):
+def exercise_data(entry, compilers, runs, scratch):
     work = scratch / entry["stem"]
     work.mkdir()
     done = {compiler: learner(entry, compiler, runs) for compiler in compilers}
@@ -399,7 +399,7 @@ def exercise_data(entry, compilers, warnings, runs, scratch):
             "explanation": [{"p": exercises.inline(item)} if kind == "p" else {"pre": "\n".join(item)}
                             for kind, item in entry["explanation"]],
             "patch": patch_text(entry["patch"]), "source": source, "outcomes": outcomes,
-            "options": " ".join([f"-std=c++{entry['standards'][0]}", *warnings, *entry["options"]])}
+            "options": " ".join(entry["arguments"][entry["standards"][0]]["g++"])}
 
 
 def program_data(top, source, scratch, own):
@@ -692,7 +692,7 @@ def main():
             # Side by side: each works in a folder of its own.
             with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
                 program = pool.submit(program_data, top, source, scratch, own)
-                done = [pool.submit(exercise_data, e, found["compilers"], found["warnings"], runs.resolve(),
+                done = [pool.submit(exercise_data, e, found["compilers"], runs.resolve(),
                                     scratch)
                         for e in found["exercises"]]
                 data = {"program": program.result()[0], "exercises": [d.result() for d in done]}
