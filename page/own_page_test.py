@@ -82,7 +82,7 @@ def check(name, tree, expected_limits):
     if '<p class="own">' not in text:
         faults.append(f"{name}: the page does not say that main.cpp is changed")
     found = re.search(r'<p class="not-drawn">(.*?)</p>', text)
-    line = html.unescape(found.group(1)) if found else ""
+    line = html.unescape(re.sub(r"<[^>]*>", "", found.group(1))) if found else ""
     for limit, words in LIMITS.items():
         if (words in line) != (limit in expected_limits):
             faults.append(f"{name}: the page's line of what it does not draw "
