@@ -98,6 +98,9 @@ def source_line(source, number):
 
 def arrow_words(variable):
     """What a pointer, this or a reference holds, in the standard's words."""
+    if variable.get("invalid"):
+        return (f"{variable['name']} holds an invalid pointer value, where {variable['points_to']} "
+                "was before its lifetime ended")
     if variable["kind"] == "this":
         return f"this = &{variable['points_to']}" if variable["points_to"] else \
             f"this holds {variable['value']}"
@@ -121,18 +124,44 @@ def constructed_by_function(step, name):
         v["kind"] == "this" and v["points_to"] == name for v in newest["variables"])
 
 
-def lifetime_words(step, previous, obj, old, later, source):
+def parameter_of(steps, name):
+    """The function whose parameter taken by value the object is, or None."""
+    return next((frame["function"] for step in steps for frame in step["frames"]
+                 for v in frame["variables"] if v.get("object") == name and v.get("parameter")), None)
+
+
+def library_order(step, name, holder, later_steps):
+    """Where std::vector makes an element after one that follows it in the
+    vector: that order is its library's, which the words say."""
+    vector = holder.split()[1]
+    alive = {o["name"] for o in step["objects"] if o["lifetime"] == "alive"}
+    for later in later_steps:
+        for frame in later["frames"]:
+            for v in frame["variables"]:
+                if v["kind"] == "vector" and v["name"] == vector and name in (v["value"] or "").split(", "):
+                    elements = v["value"].split(", ")
+                    made = [e for e in elements[elements.index(name) + 1:] if e in alive]
+                    if made:
+                        return (f"; std::vector has made {' and '.join(made)} first: the order in which "
+                                "it makes the new elements is this library's, libstdc++'s, not a rule of C++")
+                    return ""
+    return ""
+
+
+def lifetime_words(step, previous, obj, old, later, source, steps, index):
     """What a change of an object's lifetime says, or None."""
     name = obj["name"]
     state = obj["lifetime"]
     if state == "constructing" and old != "constructing":
         holder = later(name)
         if not constructed_by_function(step, name):
-            where = ""
+            where, order = "", ""
             if holder is not None and holder.startswith("vector "):
                 where = f", in place, by the code of std::vector for {holder.split()[1]}"
-            return (f"{of(name, 'copy constructor')} starts{where}: the one the compiler writes, run "
-                    f"inline with no function of its own; {of(name, 'lifetime')} begins when it completes")
+                order = library_order(step, name, holder, steps[index:])
+            return (f"{of(name, 'copy constructor')} starts{where}: the one the compiler defines, a "
+                    "function, whose code g++ writes inline in this build, so that no call of it is seen; "
+                    f"{of(name, 'lifetime')} begins when it completes{order}")
         holders = [f["function"] for f in step["frames"] if any(v.get("object") == name for v in f["variables"])]
         caller = step["frames"][-2]["function"] if len(step["frames"]) > 1 else None
         if not holders and holder is not None:
@@ -154,6 +183,13 @@ def lifetime_words(step, previous, obj, old, later, source):
             return f"{of(name, 'constructor')} has returned: {of(name, 'lifetime')} has begun"
         return f"{of(name, 'copy')} is complete: {of(name, 'lifetime')} has begun"
     if state == "destroying" and old != "destroying":
+        took = parameter_of(steps[:index], name)
+        running = [f["function"] for f in step["frames"]]
+        if took is not None and took not in running and len(running) > 1:
+            return (f"{of(name, 'destructor')} starts, called from {running[-2]} once {took} has returned: "
+                    "whether a parameter is destroyed when its function returns or at the end of the "
+                    "full-expression that calls it is the implementation's choice ([expr.call]/4), and "
+                    f"this build makes the caller destroy it; {of(name, 'lifetime')} ends as it starts")
         return f"{of(name, 'destructor')} starts; {of(name, 'lifetime')} ends as it starts"
     if state == "ended" and old == "destroying":
         return f"{name} is destroyed"
@@ -174,11 +210,11 @@ def undefined(step, next_step, source):
         if variable["points_to"] in ended:
             gone = variable["points_to"]
             if re.search(rf"\bdelete\s+{re.escape(name)}\b", line):
-                return (f"{name} points to where {gone} was, whose lifetime has ended, so deleting "
-                        f"it again is undefined behaviour ([expr.delete]/2)")
+                return (f"{name} holds an invalid pointer value, where {gone} was before its lifetime "
+                        "ended, so deleting it again is undefined behaviour ([expr.delete]/2)")
             if re.search(rf"\b{re.escape(name)}\s*->|\*\s*{re.escape(name)}\b", line):
-                return (f"{name} points to where {gone} was, whose lifetime has ended, so an access "
-                        f"through it is undefined behaviour ([basic.life]/6)")
+                return (f"{name} holds an invalid pointer value, where {gone} was before its lifetime "
+                        "ended, so an access through it is undefined behaviour ([basic.life]/6)")
         if variable["value"] != "0x0":
             continue
         member = re.search(rf"\b{re.escape(name)}\s*->\s*(\w+)", line)
@@ -234,9 +270,7 @@ def captions(steps, source):
                 order = lifetimes.LIFETIMES.index
                 if old is not None and order(old["lifetime"]) <= order(obj["lifetime"]):
                     old_state = old["lifetime"]
-                    if old["name"] != obj["name"]:
-                        ends.append(f"{old['name']} is now called {obj['name']}")
-                words = lifetime_words(step, previous, obj, old_state, later_holder(index), source)
+                words = lifetime_words(step, previous, obj, old_state, later_holder(index), source, steps, index)
                 if words:
                     (starts if obj["lifetime"] in ("constructing", "destroying") else ends).append(words)
                 elif obj["changed"] and old_state == obj["lifetime"]:

@@ -29,8 +29,9 @@ The format, which generate.py completes (the captions, "ub", "after_ub";
              "lifetime": "not-yet"|"constructing"|"alive"|"destroying"|"ended"}
             drawn once a step, by the variable of kind object that is it or else
             among the objects that no variable is; a name is its variable's or
-            its vector element's (the older of two the same "the old NAME"), else
-            "the Number at ADDRESS"
+            its vector element's, else "the Number at ADDRESS", and one object's
+            for the whole run: of two or more objects that would have the same
+            name, each is "the first NAME", "the second NAME" and so on
   Variable: {"name": str, "type": str, "kind": "object"|"pointer"|"reference"|"this"|"value"|"vector",
              "address": str|null,     where it lives; null for a reference and for this
              "value": ...,            pointer and this: the address held ("0x0" for null);
@@ -40,7 +41,11 @@ The format, which generate.py completes (the captions, "ub", "after_ub";
                                       ", "-separated, or "empty"; value: as gdb prints it;
                                       null if not set yet
              "object": str,           kind object: the Number it is
+             "parameter": true,       only on a kind object that is a parameter of its function
              "points_to": str,        pointer and this: the Number at the address held, "" for none
+             "invalid": true,         only on a pointer or this whose Number has ended: it holds
+                                      an invalid pointer value, and points_to names the Number
+                                      that was there
              "refers_to": str,        reference: the Number it refers to, "" for none
              "changed": bool}         the step changed its value
 
@@ -52,7 +57,10 @@ destructor and on the allocator's construct stop the run there, also
 inside library code. A copy that the compiler writes inline has no
 function to stop in: when a Number is found made with no constructor seen,
 a step at the line that made it, drawn "constructing", comes before the
-step where it is alive.
+step where it is alive. A function that takes a Number by value is
+followed back into its caller, a step there, before whoever destroys
+the parameter does: where a parameter is destroyed is the compiler's
+choice, and the step shows the one this build makes.
 
 Output helpers and library code are one step each: stepping never stays in
 them. Addresses are moved by a fixed amount per region (the stack from
@@ -275,6 +283,8 @@ class Trace:
             if known.name is None:
                 known.name = symbol.name
             entry.update(kind="object", at=address, object=known, value=self.val(known))
+            if symbol.is_argument:
+                entry["parameter"] = True
         elif kind_type.name and kind_type.name.startswith("std::vector<Number,"):
             entry.update(kind="vector", value=self.elements(symbol.name, value) if initialised else None)
         else:
@@ -343,22 +353,21 @@ class Trace:
         for known in self.lives:
             if known.name is None:
                 known.name = f"the Number at {known.shown}"
+        names = {}
+        for known in self.lives:
+            names.setdefault(known.name, []).append(known)
+        for name, lives in names.items():
+            if len(lives) > 1:
+                for order, known in enumerate(lives, 1):
+                    known.name = f"the {ordinal(order)} {name.removeprefix('the ')}"
         steps = []
         previous_objects, previous_values = {}, {}
         for step in self.steps:
-            base = {}
-            for obj in step["objects"]:
-                base.setdefault(obj["life"].name, []).append(obj["life"])
-            names = {}
-            for name, lives in base.items():
-                # The same name twice: a vector's element and its copy, the older one drawn as old.
-                for known in lives[:-1]:
-                    names[known] = f"the old {name}"
-                names[lives[-1]] = name
+            ended = {obj["life"] for obj in step["objects"] if obj["lifetime"] == "ended"}
             objects = []
             for obj in step["objects"]:
                 known = obj["life"]
-                objects.append({"name": names[known], "address": obj["address"], "val": obj["val"],
+                objects.append({"name": known.name, "address": obj["address"], "val": obj["val"],
                                 "lifetime": obj["lifetime"],
                                 "changed": known in previous_objects and obj["val"] is not None
                                 and previous_objects[known] != obj["val"]})
@@ -370,13 +379,15 @@ class Trace:
                     entry = dict(entry)
                     entry.pop("at", None)
                     if entry["kind"] == "object":
-                        entry["object"] = names[entry["object"]]
+                        entry["object"] = entry["object"].name
                     elif entry["kind"] == "vector" and entry["value"] is not None:
-                        entry["value"] = ", ".join(names[k] for k in entry["value"]) or "empty"
+                        entry["value"] = ", ".join(k.name for k in entry["value"]) or "empty"
                     elif entry["kind"] in ("pointer", "this", "reference"):
                         to = entry.pop("to", None)
                         key = "refers_to" if entry["kind"] == "reference" else "points_to"
-                        entry[key] = names.get(to, "") if to is not None else ""
+                        entry[key] = to.name if to is not None else ""
+                        if to is not None and entry["kind"] != "reference" and to in ended:
+                            entry["invalid"] = True
                     key = (frame["call"], entry["name"])
                     values[key] = entry["value"]
                     entry["changed"] = key in previous_values and entry["value"] is not None \
@@ -387,6 +398,15 @@ class Trace:
             steps.append({"line": step["line"], "frames": frames, "objects": objects,
                           "output": step["output"]})
         return steps
+
+
+def ordinal(number):
+    """first, second, ..., then 11th, 12th, 21st and so on."""
+    words = ("first", "second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "ninth", "tenth")
+    if number <= len(words):
+        return words[number - 1]
+    suffix = "th" if number % 100 in (11, 12, 13) else {1: "st", 2: "nd", 3: "rd"}.get(number % 10, "th")
+    return f"{number}{suffix}"
 
 
 STOPS = {"signal": None, "status": None, "breakpoints": []}
@@ -428,10 +448,37 @@ def resume(command, library_stops):
     return any(b in library_stops for b in STOPS["breakpoints"])
 
 
+def by_value_return():
+    """A breakpoint where the newest frame returns to its caller, if it is
+    a function of the lesson with a Number parameter taken by value (that
+    the caller may destroy), else None."""
+    frame = gdb.newest_frame()
+    if not lesson_frame(frame) or frame.older() is None or frame.name() == "main":
+        return None
+    block = frame.block()
+    while block.function is None:
+        block = block.superblock
+    if not any(symbol.is_argument and Trace.is_number(symbol.value(frame)) for symbol in block):
+        return None
+    return gdb.Breakpoint(f"*{frame.older().pc()}", internal=True, temporary=True)
+
+
 def step_into_lesson(library_stops):
     """One step of the lesson: to the start of a line of its code, out of
-    anything else, or to a construction in library code (a breakpoint in a
+    anything else, back in the caller of a function that took a Number by
+    value, or to a construction in library code (a breakpoint in a
     Number's constructor or destructor stops a finish at such a start too)."""
+    returned = by_value_return()
+    stops = library_stops + ([returned] if returned is not None else [])
+    try:
+        step_until(stops)
+    finally:
+        if returned is not None and returned.is_valid():
+            returned.delete()
+
+
+def step_until(library_stops):
+    """step_into_lesson's steps, until one of library_stops."""
     if resume("finish" if not lesson_frame(gdb.newest_frame()) else "step", library_stops):
         return
     while running() and in_main():
