@@ -37,6 +37,7 @@ endif()
 file(READ "${CMAKE_CURRENT_LIST_DIR}/probes/flags.cpp" number_swap_flags_probe)
 function(number_swap_add_supported_flags target scope kind)
     set(taken)
+    set(left_out)
     foreach(flag IN LISTS ARGN)
         string(MAKE_C_IDENTIFIER "NUMBER_SWAP_HAVE_${flag}" have)
         cmake_push_check_state(RESET)
@@ -50,17 +51,46 @@ function(number_swap_add_supported_flags target scope kind)
             set(CMAKE_REQUIRED_LINK_OPTIONS LINKER:--fatal-warnings ${taken} ${flag})
         endif()
         check_cxx_source_compiles("${number_swap_flags_probe}" ${have})
-        cmake_pop_check_state()
         if(${have})
             list(APPEND taken ${flag})
+        else()
+            number_swap_why_refused(${have})
+            list(APPEND left_out "${flag} (${${have}_WHY})")
         endif()
+        cmake_pop_check_state()
     endforeach()
     cmake_language(CALL target_${kind}_options ${target} ${scope} ${taken})
-    # One line for all the flags, not a pair of lines for each check.
+    # One line for all the flags, not a pair of lines for each check, and
+    # one for those left out, each with the toolchain's own words.
     list(LENGTH ARGN tried)
     list(LENGTH taken count)
     list(JOIN taken " " shown)
     message(STATUS "number-swap: ${kind} flags, ${count} of ${tried} taken: ${shown}")
+    if(left_out)
+        list(JOIN left_out ", " shown)
+        message(STATUS "number-swap: ${kind} flags left out: ${shown}")
+    endif()
+endfunction()
+
+# Sets ${have}_WHY, once for the cache, to the first error or warning that
+# the toolchain gave for the probe with the flags of the check in progress:
+# check_cxx_source_compiles keeps only the verdict.
+function(number_swap_why_refused have)
+    if(DEFINED ${have}_WHY)
+        return()
+    endif()
+    try_compile(compiled "${CMAKE_BINARY_DIR}/number-swap-flags-probe"
+        "${PROJECT_SOURCE_DIR}/cmake/probes/flags.cpp"
+        COMPILE_DEFINITIONS ${CMAKE_REQUIRED_DEFINITIONS}
+        LINK_OPTIONS ${CMAKE_REQUIRED_LINK_OPTIONS}
+        OUTPUT_VARIABLE output)
+    set(why "refused")
+    if(output MATCHES "(error|warning): ([^\n]*)")
+        # The flag's own words, without the compiler's hint at another.
+        string(REGEX REPLACE "; did you mean .*" "" why "${CMAKE_MATCH_2}")
+        string(STRIP "${why}" why)
+    endif()
+    set(${have}_WHY "${why}" CACHE INTERNAL "why the toolchain refused the flag")
 endfunction()
 
 # Visual C++ protects the stack (/GS) and links for address-space

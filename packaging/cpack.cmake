@@ -72,14 +72,14 @@ set(CPACK_NUMBER_SWAP_STRIP ${CMAKE_STRIP})
 set(CPACK_NUMBER_SWAP_EXECUTABLE ${CMAKE_INSTALL_BINDIR}/number-swap)
 # cpack runs copies of its scripts in the build folder: it takes their paths
 # as lists, which a ';' in the clone's path would split.
-foreach(script IN ITEMS cpack-refusals cpack-strip-and-modes cpack-sorted-tarball)
+foreach(script IN ITEMS cpack-refusals cpack-strip-and-modes cpack-finish-packages)
     configure_file("${CMAKE_CURRENT_LIST_DIR}/${script}.cmake" ${script}.cmake COPYONLY)
 endforeach()
 # Settings for one generator alone, read before it runs.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-refusals.cmake)
 # Run on the staged files, before they are packed, and on the packages.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/cpack-strip-and-modes.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/cpack-sorted-tarball.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/cpack-finish-packages.cmake)
 find_program(TAR_EXECUTABLE tar REQUIRED)
 # Found by cmake/install.cmake; the build does without it, the packages not.
 set(CPACK_NUMBER_SWAP_TAR ${TAR_EXECUTABLE})

@@ -7,6 +7,7 @@ exercises/README.md (title, change, question, explanation), without the
 blocks that tools/update-copies writes there. The page's generator, its
 browser test and tools/update-copies (facts() alone) read the exercises
 here, so that none keeps a list of its own."""
+import html
 import json
 import re
 from pathlib import Path
@@ -20,20 +21,32 @@ class ExercisesError(Exception):
 
 
 def inline(text):
-    """The Markdown of a paragraph as HTML: code, bold, emphasis and the text of links."""
-    parts = re.split(r"(`+)(.+?)\1", text)
-    html = []
-    for i in range(0, len(parts), 3):
-        plain = parts[i].replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-        plain = re.sub(r"\*\*(.+?)\*\*", r"<strong>\1</strong>", plain)
-        plain = re.sub(r"(?<![*\w])\*(?=\S)([^*]+?)(?<=\S)\*(?![*\w])", r"<em>\1</em>", plain)
-        plain = re.sub(r"\[([^\]]*)\]\([^)]*\)", r"\1", plain)
-        html.append(plain)
-        if i + 2 < len(parts):
-            code = parts[i + 2].strip().replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-            html.append(f"<code>{code}</code>")
-    # A link whose text is code: [`x`](url).
-    return re.sub(r"\[(<code>.*?</code>)\]\([^)]*\)", r"\1", "".join(html))
+    """The Markdown of a paragraph as HTML (CommonMark, by Debian's
+    python3-markdown-it): code, bold, emphasis, and of a link its text alone,
+    since the page stands by itself; quotes are left as they are, as in the
+    source. Imported here, not above: the other readers of this module need
+    no HTML, and run where the module is missing."""
+    global _markdown
+    if _markdown is None:
+        try:
+            from markdown_it import MarkdownIt
+        except ImportError as error:
+            raise ExercisesError("python3-markdown-it is not installed, and the page's prose "
+                                 "needs it") from error
+        _markdown = MarkdownIt("commonmark", {"html": False})
+        _markdown.add_render_rule("link_open", lambda *_: "")
+        _markdown.add_render_rule("link_close", lambda *_: "")
+        _markdown.add_render_rule("text", lambda _, tokens, i, *__: escape(tokens[i].content))
+        _markdown.add_render_rule("code_inline", lambda _, tokens, i, *__:
+                                  f"<code>{escape(tokens[i].content)}</code>")
+    return _markdown.renderInline(text)
+
+
+def escape(text):
+    return html.escape(text, quote=False)
+
+
+_markdown = None
 
 
 def paragraphs(lines):

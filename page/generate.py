@@ -372,9 +372,9 @@ def check_run(entry, standard, data, result):
 
 
 def patch_text(patch):
-    """The patch without its licence lines."""
+    """The patch without its licence lines and git's record of its base."""
     return "".join(line for line in patch.read_text(encoding="utf-8").splitlines(keepends=True)
-                   if not line.startswith("# SPDX-"))
+                   if not line.startswith(("# SPDX-", "diff --git ", "index ")))
 
 
 def exercise_data(entry, compilers, warnings, runs, scratch):

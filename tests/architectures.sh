@@ -4,7 +4,9 @@
 # INSTALL.md's table of architectures, the one list the other pages link to,
 # has a row for each Linux toolchain file, with its Debian architecture and
 # processor, one row for the native build, a row for the build that runs
-# this, and no row for a file that is gone. Reads only the sources, so it
+# this, and no row for a file that is gone; the row of a toolchain file that
+# names a target root (tested with the cross compiler's C library, never
+# packaged) says "tested only", and no other row does. Reads only the sources, so it
 # runs in every build with tests.
 #
 # Usage: architectures.sh --package DEBIAN-ARCH --processor PROCESSOR
@@ -23,16 +25,22 @@ while (($# > 0)); do
 done
 
 cd "${BASH_SOURCE%/*}/.."
-# The table's rows: package, processor, toolchain file, one per line.
-awk -F'|' '/^\| package \(Debian/ { table = 1; next } table && !/^\|/ { exit }
+# The table's rows: architecture, processor, toolchain file, one per line,
+# and in a file of their own the toolchain files whose row says "tested only".
+awk -F'|' -v tested_only="$work/tested-only" '/^\| architecture \(Debian/ { table = 1; next }
+    table && !/^\|/ { exit }
     table && !/^\|---/ { gsub(/[ `]/, "", $2); gsub(/[ `]/, "", $3); gsub(/[ `]/, "", $4)
-        print $2 " " $3 " " $4 }' INSTALL.md >"$work/rows"
-[[ -s $work/rows ]] || fail "INSTALL.md: no table of architectures (a row \"| package (Debian's name) |\")"
-wanted=()
+        print $2 " " $3 " " $4; if ($5 ~ /^ *tested only/) print $4 >tested_only }' \
+    INSTALL.md >"$work/rows"
+[[ -s $work/rows ]] ||
+    fail "INSTALL.md: no table of architectures (a row \"| architecture (Debian's name) |\")"
+wanted=() tested_only=()
 for toolchain in cmake/toolchains/*.cmake; do
     arch=$(toolchain_fact NUMBER_SWAP_DEBIAN_ARCH "$toolchain")
     [[ -n $arch ]] || continue
     wanted+=("$arch $(toolchain_fact CMAKE_SYSTEM_PROCESSOR "$toolchain") ${toolchain##*/}")
+    [[ -z $(toolchain_fact NUMBER_SWAP_TARGET_ROOT "$toolchain") ]] ||
+        tested_only+=("${toolchain##*/}")
 done
 failed=0
 for row in "${wanted[@]}"; do
@@ -41,6 +49,12 @@ for row in "${wanted[@]}"; do
         failed=1
     }
 done
+touch "$work/tested-only"
+if [[ $(printf '%s\n' "${tested_only[@]}" | sort) != $(sort "$work/tested-only") ]]; then
+    echo "INSTALL.md: the rows that say \"tested only\" must be those of the toolchain files" \
+        "with a target root: ${tested_only[*]:-none}"
+    failed=1
+fi
 natives=0
 while read -r _ _ file; do
     if [[ $file == none:* ]]; then

@@ -12,9 +12,14 @@
 #                            that of the target's multiarch packages
 #   NUMBER_SWAP_GNU_TYPE     the GNU type that prefixes Debian's cross compiler
 #   NUMBER_SWAP_QEMU         qemu's user-mode emulator for it
-# .ci/install-tools reads those four set() lines to install the compilers
-# (g++-TYPE and gcc-TYPE), the emulator (qemu-user) and the target's libraries and
-# GoogleTest. Sets CMAKE_SYSTEM_NAME, CMAKE_CXX_COMPILER, CMAKE_C_COMPILER
+#   NUMBER_SWAP_TARGET_ROOT  only where the build is tested but not packaged:
+#                            the cross toolchain's own root, whose C library
+#                            (libc6-ARCH-cross) the programs run with, where
+#                            Debian has no multiarch libc6:ARCH to match the
+#                            host's
+# .ci/install-tools reads those set() lines to install the compilers
+# (g++-TYPE and gcc-TYPE), the emulator (qemu-user) and, but for a target
+# root, the target's multiarch libraries and GoogleTest. Sets CMAKE_SYSTEM_NAME, CMAKE_CXX_COMPILER, CMAKE_C_COMPILER
 # and CMAKE_CROSSCOMPILING_EMULATOR.
 #
 # The compiler tells CMake its multiarch folder, /usr/lib/<multiarch>, where
@@ -27,5 +32,9 @@ set(CMAKE_CXX_COMPILER ${NUMBER_SWAP_GNU_TYPE}-g++)
 # otherwise compile with the build machine's cc.
 set(CMAKE_C_COMPILER ${NUMBER_SWAP_GNU_TYPE}-gcc)
 # The loader and C library under / are those of the target's libc6, one
-# package.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${NUMBER_SWAP_QEMU} -L /)
+# package; or those of the cross toolchain's own root. There the compiler
+# finds no GoogleTest for the target, which is built from its sources.
+if(NOT NUMBER_SWAP_TARGET_ROOT)
+    set(NUMBER_SWAP_TARGET_ROOT /)
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${NUMBER_SWAP_QEMU} -L ${NUMBER_SWAP_TARGET_ROOT})

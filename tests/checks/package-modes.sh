@@ -2,11 +2,17 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 # Inside both packages: directories and the executable 0755, all else 0644,
-# whatever the builder's umask.
+# whatever the builder's umask; and the package files themselves 0644, for
+# whoever installs them.
 source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
 need dpkg-deb tar
+
+for package in "$deb" "$tarball"; do
+    mode=$(stat -c %a "$package")
+    [[ $mode == 644 ]] || fail "$package has mode $mode, not 644: a user cannot read it"
+done
 
 { dpkg-deb --fsys-tarfile "$deb" | tar -tv && tar -tvzf "$tarball"; } >"$work/listing"
 wrong=$(awk '{
