@@ -94,8 +94,9 @@ function(number_swap_apply main patch work)
             set(cause "${shown} does not apply to main.cpp (${failed}): tools/update-copies \
 refreshes the patches after a change of main.cpp")
         else()
-            set(cause "${shown} does not apply to main.cpp, which has local changes (${failed}): \
-`git restore main.cpp` restores it")
+            set(cause "${shown} does not apply to your main.cpp, which differs from the committed \
+one the exercise changes (${failed}): `git stash` puts your change aside (`git stash pop` brings it \
+back), `git restore main.cpp` undoes it")
         endif()
     elseif(NOT status EQUAL 0)
         set(cause "${tool} failed with status ${status}: ${last}")

@@ -21,7 +21,7 @@
 # build, or of SOURCE's, the changed copy, where there is none, and
 # BUILD_STATUS that build's exit status. After --,
 # the command of the target exercise-STEM before its -DDIR and -P, which
-# this adds. --other-library: the build's flags choose another C++ library
+# this adds, with the -DMAIN of the main.cpp that SOURCE was made from. --other-library: the build's flags choose another C++ library
 # (libc++), whose headers' notes differ: of a first error, only the lines
 # about main.cpp are compared.
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"

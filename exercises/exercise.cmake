@@ -9,9 +9,11 @@
 # patch tool, the compiler's link, the disk) ends it with one line that
 # names the cause, and a non-zero status. The target exercise-NAME runs
 #   cmake -DNAME=STEM -DCOMPILER=g++ -DDIR=OUT [-DFRONTEND=MSVC|GNU]
-#         [-DFLAGS="..."] -P exercises/exercise.cmake
+#         [-DFLAGS="..."] [-DMAIN=FILE] -P exercises/exercise.cmake
 # FRONTEND is the compiler's command-line style (MSVC for cl and clang-cl);
-# FLAGS, the build's own (CMAKE_CXX_FLAGS, such as -stdlib=libc++). The
+# FLAGS, the build's own (CMAKE_CXX_FLAGS, such as -stdlib=libc++); MAIN, the
+# main.cpp to change, the clone's own unless given (the tests give the one
+# that write-committed-main.cmake writes). The
 # exercise's facts come from NAME/exercise.json and common.json. Each run
 # works in a folder of its own under OUT, and then writes into OUT, for each
 # standard NN: c++NN.txt (standard output, then "exit status N") and
@@ -69,16 +71,21 @@ else()
     endif()
 endif()
 
-number_swap_main_committed("${top}" committed)
-if(NOT committed)
-    say("${who}: main.cpp has local changes, and the exercise's patch goes on top of them; \
-`git restore main.cpp` restores it")
+# The learner's own main.cpp, edits and all: the outcome shown is that of
+# the file they have.
+if(NOT DEFINED MAIN OR MAIN STREQUAL "")
+    set(MAIN "${top}/main.cpp")
+    number_swap_main_committed("${top}" committed)
+    if(NOT committed)
+        say("${who}: main.cpp differs from the committed one, and the exercise's change goes on \
+top of yours")
+    endif()
 endif()
 number_swap_fresh_folder(work "${DIR}")
 if(number_swap_failure)
     fail("${number_swap_failure}")
 endif()
-number_swap_apply("${top}/main.cpp" "${top}/exercises/${NAME}/change.patch" "${work}")
+number_swap_apply("${MAIN}" "${top}/exercises/${NAME}/change.patch" "${work}")
 if(number_swap_failure)
     fail("${number_swap_failure}")
 endif()

@@ -5,6 +5,8 @@
 # non-zero status and one line that names the cause, never an outcome; three
 # runs at once into one folder each give the outcome; the folder beside
 # apply-patch.cmake's output holds afterwards what it held, and the output.
+# Of the main.cpp that the lesson's tests take (main-committed.cmake), so
+# that a learner's edit of it alone changes nothing here.
 #   tool-faults.sh --compiler PATH -- CMAKE
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 
@@ -22,6 +24,8 @@ cmake=$1
 here=$(cd "${BASH_SOURCE%/*}" && pwd)
 command -v patch >/dev/null || need git
 export LC_ALL=C
+main=$work/main.cpp
+"$cmake" "-DSOURCE_DIR=$here/.." "-DOUTPUT=$main" -P "$here/main-committed/write-committed-main.cmake"
 
 # Fakes, each first in PATH or named as the compiler.
 mkdir "$work/fake-patch" "$work/fake-link" "$work/not-executable"
@@ -45,7 +49,7 @@ for case in "${cases[@]}"; do
     number=$((number + 1))
     status=0
     PATH="${prefix:+$prefix:}$PATH" "$cmake" -DNAME=1-hello "-DCOMPILER=$program" \
-        "-DDIR=$work/run-$number" -P "$here/exercise.cmake" >"$work/out" 2>"$work/err" || status=$?
+        "-DMAIN=$main" "-DDIR=$work/run-$number" -P "$here/exercise.cmake" >"$work/out" 2>"$work/err" || status=$?
     ((status != 0)) || fail "case $number: exercise-1-hello exited 0 with a fault of its tools:" "$(cat "$work/out")"
     grep '^exercise-1-hello: ' "$work/err" | grep -qF -- "$expected" ||
         fail "case $number: standard error does not name the cause ($expected):" "$(cat "$work/err")"
@@ -58,7 +62,7 @@ done
 
 # Three runs at once, into one folder: each its own folder, each the outcome.
 for run in 1 2 3; do
-    "$cmake" -DNAME=7-by-value-copyable "-DCOMPILER=$compiler" "-DDIR=$work/shared" \
+    "$cmake" -DNAME=7-by-value-copyable "-DCOMPILER=$compiler" "-DMAIN=$main" "-DDIR=$work/shared" \
         -P "$here/exercise.cmake" >"$work/shared-$run.txt" 2>&1 &
 done
 for run in 1 2 3; do
@@ -77,7 +81,7 @@ echo theirs >"$work/beside/run-keep/main.cpp"
 echo theirs >"$work/beside/patch.txt"
 held() { (cd "$1" && find . -mindepth 1 -printf '%y %p\n' && find . -type f -exec cksum {} +) | sort; }
 before=$(held "$work/beside")
-"$cmake" "-DMAIN=$here/../main.cpp" "-DPATCH=$here/1-hello/change.patch" \
+"$cmake" "-DMAIN=$main" "-DPATCH=$here/1-hello/change.patch" \
     "-DOUTPUT=$work/beside/main.cpp" -P "$here/apply-patch.cmake"
 [[ -f $work/beside/main.cpp ]] || fail "apply-patch.cmake did not write its output"
 rm "$work/beside/main.cpp" "$work/beside/cmake.lock"

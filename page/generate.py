@@ -1,15 +1,23 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
-"""Writes the lesson's page: builds main.cpp and each exercise's patched
-copy, steps each run under gdb (tracer.py), takes each compile error and
-sanitizer report from real builds, checks the steps, and fills the template.
+"""Writes the page of a tree's main.cpp: builds it and each exercise's
+patched copy, steps each run under gdb (tracer.py), takes each compile error
+and sanitizer report from real builds, checks the steps, and fills the
+template. The lesson's page, docs/index.html, is this page of the committed
+main.cpp.
 
-usage: generate.py --runs FOLDER TOP OUTPUT
+usage: generate.py [--runs FOLDER] TOP OUTPUT
 TOP is the top of the source tree. FOLDER/STEM/COMPILER is what each
 exercise's learner's command, exercises/exercise.cmake, wrote with each
 compiler, run once by tools/update-copies: its patched copy, first errors
-and sanitized runs are the page's.
+and sanitized runs are the page's, and each must be the exercise's outcome.
+Without --runs (the build's target page, for a learner's own main.cpp) the
+learner's commands are run here, and an exercise whose patch no longer
+applies, or whose outcome the change alters, is left out; that, and what
+else of the run the page cannot draw, the page says in one line.
+OUTPUT is written whole: a file beside it, then renamed.
 """
+import argparse
 import base64
 import concurrent.futures
 import hashlib
@@ -428,18 +436,139 @@ def exercise_data(entry, compilers, warnings, runs, scratch):
             "options": " ".join([f"-std=c++{entry['standards'][0]}", *warnings, *entry["options"]])}
 
 
-def program_data(top, scratch):
+def program_data(top, scratch, own):
+    """The program's stepped run, and what of it the page cannot draw. The
+    lesson's must write tests/expected_output.txt; a learner's own, what
+    it writes when run alone."""
     work = scratch / "main"
     work.mkdir()
     shutil.copyfile(top / "main.cpp", work / "main.cpp")
     entry = {"stem": "main", "options": []}
     result, data = build_run(entry, "17", work)
-    expected = (top / "tests" / "expected_output.txt").read_text(encoding="utf-8")
-    if data["output"] != expected or data["status"] != 0:
-        raise GenerateError("the stepped program did not write tests/expected_output.txt "
-                            f"with status 0: {data['output']!r}, {data['signal'] or data['status']}")
+    if own:
+        limits = not_followed(work / "traced", work, data)
+    else:
+        limits = []
+        expected = (top / "tests" / "expected_output.txt").read_text(encoding="utf-8")
+        if data["output"] != expected or data["status"] != 0:
+            raise GenerateError("the stepped program did not write tests/expected_output.txt "
+                                f"with status 0: {data['output']!r}, {data['signal'] or data['status']}")
     return {"source": (work / "main.cpp").read_text(encoding="utf-8"), "steps": result["steps"],
-            "output": result["output"], "signal": result["signal"], "status": result["status"]}
+            "output": result["output"], "signal": result["signal"], "status": result["status"]}, limits
+
+
+# The library's names of integer types, which are no classes.
+INTEGER_NAME = re.compile(r"std::(u?int(_least|_fast)?\d+_t|u?intmax_t|u?intptr_t|size_t|ptrdiff_t|byte)")
+
+
+def not_followed(executable, work, data):
+    """What of a learner's program the tracer cannot follow, each found in
+    its build or in a run of its own, as phrases of the page's one line:
+    objects of its other types (the tracer draws the lifetimes of Numbers
+    alone), standard input (the stepped run is given none), other threads
+    (it steps the main one), and a run alone that differs from the stepped."""
+    said = []
+    types = run(["gdb", "-q", "--nx", "-batch", "-ex", "info types", str(executable)], work).stdout
+    listed = re.search(r"^File main\.cpp:\n(.*?)(?:\n\n|\Z)", types, re.M | re.S)
+    others = [m.group(1) for m in re.finditer(r"^\d+:\s+(?!typedef )(?!\(anonymous namespace\)::)(\S.*);$",
+                                              listed.group(1) if listed else "", re.M)
+              if m.group(1) != "Number"]
+    # Classes local to a function, and the library's, as the steps show their objects: gdb
+    # prints an object of a class in braces, or, for the library's, with its printer.
+    for step in data["steps"]:
+        for frame in step["frames"]:
+            for variable in frame["variables"]:
+                kind = re.sub(r"^(const |volatile )+", "", variable["type"])
+                if variable["kind"] == "value" and kind not in others and not INTEGER_NAME.fullmatch(kind) and (
+                        str(variable["value"]).startswith("{") or kind.startswith("std::")):
+                    others.append(kind)
+    if others:
+        said.append(f"the lifetimes of objects of types other than Number ({join(others)}): they are "
+                    "shown by their values alone")
+    with tempfile.TemporaryFile(dir=work) as given:
+        given.write(b"1\n" * 64)
+        given.seek(0)
+        alone(executable, work, given)
+        if os.lseek(given.fileno(), 0, os.SEEK_CUR) > 0:
+            said.append("what it reads: it reads standard input, and the run drawn was given none")
+    # std::thread starts its threads in the library, C's and POSIX's in the program.
+    if re.search(r"\b(pthread_create|thrd_create|_ZNSt6thread15_M_start_thread\w*)\b",
+                 run(["nm", "-D", "--undefined-only", str(executable)], work).stdout):
+        said.append("its other threads: it starts threads, and the steps are those of the main thread alone")
+    ran = alone(executable, work, subprocess.DEVNULL)
+    stopped = signal.Signals(-ran.returncode).name if ran.returncode < 0 else None
+    if (ran.stdout, stopped, None if stopped else ran.returncode) != (data["output"], data["signal"], data["status"]):
+        said.append("its run outside the debugger, which wrote other output or ended otherwise: "
+                    "the steps are those of its run under gdb")
+    return said
+
+
+def alone(executable, work, given):
+    """A run of the program outside the debugger, input from given."""
+    try:
+        return subprocess.run([str(executable)], cwd=work, env=RUN_ENVIRONMENT, stdin=given, capture_output=True,
+                              text=True, errors="replace", timeout=60, check=False)
+    except subprocess.TimeoutExpired as error:
+        raise GenerateError(f"{executable} did not end within a minute when run alone") from error
+
+
+def join(words):
+    return words[0] if len(words) == 1 else f"{', '.join(words[:-1])} and {words[-1]}"
+
+
+def learner_runs(found, top, runs):
+    """Each exercise's learner's command with each compiler on the tree's
+    own main.cpp, as its target exercise-STEM runs it, into RUNS: the
+    exercises that still hold, and the page's phrase for those left out,
+    whose patch no longer applies or whose outcome the change alters."""
+    def learner_command(stem, compiler):
+        ran = run(["cmake", f"-DNAME={stem}", f"-DCOMPILER={compiler}", f"-DDIR={runs / stem / compiler}",
+                   "-P", str(top / "exercises" / "exercise.cmake")], top, check=False)
+        if ran.returncode != 0 and "does not apply to main.cpp" not in ran.stdout + ran.stderr:
+            raise GenerateError(f"exercise-{stem} with {compiler} failed:\n{ran.stdout}{ran.stderr}")
+        return ran.returncode == 0
+
+    with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+        applied = {(e["stem"], c): pool.submit(learner_command, e["stem"], c)
+                   for e in found["exercises"] for c in found["compilers"]}
+        kept, unapplied, altered = [], [], []
+        for entry in found["exercises"]:
+            done = {c: runs / entry["stem"] / c for c in found["compilers"]}
+            if not all(applied[entry["stem"], c].result() for c in found["compilers"]):
+                unapplied.append(entry["stem"].split("-")[0])
+            elif not holds(entry, done):
+                altered.append(entry["stem"].split("-")[0])
+            else:
+                kept.append(entry)
+    said = []
+    if unapplied:
+        said.append(f"exercise{'s' if len(unapplied) > 1 else ''} {join(unapplied)}, whose "
+                    f"patch{'es' if len(unapplied) > 1 else ''} no longer appl{'y' if len(unapplied) > 1 else 'ies'} to this main.cpp")
+    if altered:
+        said.append(f"exercise{'s' if len(altered) > 1 else ''} {join(altered)}, whose outcome "
+                    "the change alters")
+    return kept, said
+
+
+def holds(entry, done):
+    """Whether the learner's runs of an exercise are its outcome files."""
+    for standard in entry["standards"]:
+        expected, name = entry["outcomes"][standard], f"c++{standard}"
+        for compiler, out in done.items():
+            if expected["kind"] == "compile":
+                # A compiler without an outcome file of its own needs only to fail.
+                error = out / f"{name}.first-error.txt"
+                if not error.exists() or (compiler in expected["errors"] and
+                                          error.read_text(encoding="utf-8") != expected["errors"][compiler]):
+                    return False
+                continue
+            output = out / f"{name}.txt"
+            if not output.exists() or output.read_text(encoding="utf-8").splitlines() != expected["output"]:
+                return False
+            report = (out / f"{name}.stderr.txt").read_text(encoding="utf-8")
+            if entry["sanitizer"] and any(line not in report for line in entry["stderr_holds"]):
+                return False
+    return True
 
 
 def csp_hash(text):
@@ -476,7 +605,9 @@ def shell_status(run):
     return 128 + signal.Signals[run["signal"]].value if run["signal"] else run["status"]
 
 
-def fill(data):
+def fill(data, changed, limits):
+    """The page; for a main.cpp changed from the committed one, a line that
+    says so, and one of what the page leaves out."""
     share_lines(data)
     for outcome in (o for e in data["exercises"] for o in e["outcomes"] if o["kind"] == "run" and o["signal"]):
         outcome["shell_status"] = shell_status(outcome)
@@ -496,10 +627,22 @@ def fill(data):
     policy = f"default-src 'none'; script-src {csp_hash(script)}; style-src {csp_hash(style)}"
     page = template
     program = embedded({"lines": data["lines"], "program": data["program"]})
+    own = ""
+    if changed:
+        own = ('<p class="own">This is the run of your own <code>main.cpp</code>, changed from the '
+               "committed one; the first sentence above describes the committed program.</p>\n")
+    if limits:
+        own += f'<p class="not-drawn">Not drawn: {html.escape("; ".join(limits))}.</p>\n'
     for key, value in (("POLICY", policy), ("STYLE", style), ("SCRIPT", script), ("PROGRAM", program),
-                       ("EXERCISES", embedded({"exercises": data["exercises"]})), ("ANCHORS", anchors), ("NAV", nav)):
+                       ("EXERCISES", embedded({"exercises": data["exercises"]})), ("ANCHORS", anchors), ("NAV", nav),
+                       ("OWN", own)):
         page = page.replace("{{" + key + "}}", value)
     return page
+
+
+# Each tool the page needs, and the Debian or Ubuntu package that brings it.
+PACKAGES = {"gdb": "gdb", "g++": "g++", "clang++": "clang", "cmake": "cmake", "patch": "patch",
+            "nm": "binutils"}
 
 
 def need_tools(*tools):
@@ -507,8 +650,40 @@ def need_tools(*tools):
     stepped builds' and gdb, where the runs look for them."""
     for tool in tools:
         if shutil.which(tool, path=RUN_ENVIRONMENT["PATH"]) is None:
-            raise GenerateError(f"{tool} is not installed (not in {RUN_ENVIRONMENT['PATH']}), "
-                                "and the page needs it")
+            raise GenerateError(f"{tool} is not installed (not in {RUN_ENVIRONMENT['PATH']}), and the page "
+                                f"needs it: install {PACKAGES.get(tool, tool)} (sudo apt-get install -y "
+                                f"{PACKAGES.get(tool, tool)})")
+
+
+def main_changed(top):
+    """Whether TOP's main.cpp differs from its last commit, as git sees it;
+    False where git cannot tell (no git, a source tarball)."""
+    if shutil.which("git") is None:
+        return False
+    def git(*arguments):
+        return subprocess.run(["git", "-C", str(top), *arguments], capture_output=True, check=False).returncode
+    return git("rev-parse", "--verify", "-q", "HEAD") == 0 and git("diff", "--quiet", "HEAD", "--", "main.cpp") == 1
+
+
+def write_whole(path, text):
+    """Writes path whole: a file beside it, then renamed over it, so that
+    no reader ever finds half a page."""
+    path.parent.mkdir(parents=True, exist_ok=True)
+    with tempfile.NamedTemporaryFile("w", encoding="utf-8", dir=path.parent, prefix=f".{path.name}.",
+                                     delete=False) as out:
+        try:
+            out.write(text)
+            out.flush()
+            os.fsync(out.fileno())
+        except BaseException:
+            os.unlink(out.name)
+            raise
+    try:
+        os.chmod(out.name, 0o644)
+        os.replace(out.name, path)
+    except BaseException:
+        os.unlink(out.name)
+        raise
 
 
 def scratch_parent():
@@ -522,24 +697,40 @@ def scratch_parent():
 
 
 def main():
-    if len(sys.argv) != 5 or sys.argv[1] != "--runs":
-        sys.exit("usage: generate.py --runs FOLDER TOP OUTPUT")
-    runs, top, output = Path(sys.argv[2]).resolve(), Path(sys.argv[3]).resolve(), Path(sys.argv[4])
+    parser = argparse.ArgumentParser(prog="generate.py", description="Writes the page of TOP's main.cpp "
+                                     "and its exercises, each run stepped under gdb.")
+    parser.add_argument("--runs", metavar="FOLDER", type=Path,
+                        help="the learner's commands' runs, FOLDER/STEM/COMPILER, as tools/update-copies "
+                        "made them: each must be its exercise's outcome (without it, they are run here, and "
+                        "an exercise that no longer holds is left out)")
+    parser.add_argument("top", metavar="TOP", type=Path, help="the top of the source tree")
+    parser.add_argument("output", metavar="OUTPUT", type=Path, help="the page to write")
+    arguments = parser.parse_args()
+    top, own = arguments.top.resolve(), arguments.runs is None
     try:
         found = exercises.load(top)
-        need_tools("gdb", "g++")
+        need_tools("gdb", *(found["compilers"] if own else ["g++"]), *(["cmake", "patch", "nm"] if own else []))
         with tempfile.TemporaryDirectory(dir=scratch_parent()) as scratch:
             scratch = Path(scratch)
+            runs, left_out = arguments.runs, []
+            if own:
+                runs = scratch / "runs"
+                found["exercises"], left_out = learner_runs(found, top, runs)
             # Side by side: each works in a folder of its own.
             with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
-                program = pool.submit(program_data, top, scratch)
-                done = [pool.submit(exercise_data, e, found["compilers"], found["warnings"], runs,
+                program = pool.submit(program_data, top, scratch, own)
+                done = [pool.submit(exercise_data, e, found["compilers"], found["warnings"], runs.resolve(),
                                     scratch)
                         for e in found["exercises"]]
-                data = {"program": program.result(), "exercises": [d.result() for d in done]}
+                data = {"program": program.result()[0], "exercises": [d.result() for d in done]}
+                limits = program.result()[1] + left_out
+        page = fill(data, own and main_changed(top), limits)
     except (GenerateError, exercises.ExercisesError) as error:
         sys.exit(f"generate.py: {error}")
-    output.write_text(fill(data), encoding="utf-8")
+    try:
+        write_whole(arguments.output, page)
+    except OSError as error:
+        sys.exit(f"generate.py: cannot write {arguments.output}: {error.strerror}")
 
 
 if __name__ == "__main__":
