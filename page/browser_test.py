@@ -292,7 +292,7 @@ return {
   names,
   pointers: Object.fromEntries(all("#memory [data-pointer]").map((e) => [e.dataset.pointer, e.dataset.pointsTo])),
   arrows: all("#memory [data-pointer]").map((e) => ({
-    name: e.dataset.pointer, to: e.dataset.pointsTo, invalid: e.hasAttribute("data-invalid"), text: e.innerText.trim()})),
+    name: e.dataset.pointer, to: e.dataset.pointsTo, ended: e.hasAttribute("data-ended"), text: e.innerText.trim()})),
   dangling: all("#memory path.arrow.dangling").length,
   ub: all("[data-ub]").filter((e) => e.offsetParent !== null).length,
   output: document.getElementById("output").innerText.replace(/\\n$/, ""),
@@ -329,8 +329,8 @@ def check_lifetimes(where, run):
     and one of the five lifetimes, never back to an earlier one, and drawn
     from its first appearance until at least the step after it ended, one
     name for each object and never one name for two; a pointer or this to
-    an ended object drawn as an invalid pointer value, never as pointing
-    to it. Storage can hold a new object once the old one ended."""
+    an ended object drawn as an invalid pointer value and a reference to
+    one as bound where it was, never as pointing or referring to it. Storage can hold a new object once the old one ended."""
     reached, ended_at, before = {}, {}, set()
     generation, name_of, object_of = {}, {}, {}  # address -> objects there before; (address, that) <-> name
     misnamed = set()  # said once each
@@ -363,12 +363,12 @@ def check_lifetimes(where, run):
                 ended_at.setdefault(address, number)
         for arrow in step["arrows"]:
             gone = step["objects"].get(arrow["to"], {}).get("lifetime") == "ended"
-            check(not gone or (arrow["invalid"] and f"points to {arrow['to']}" not in arrow["text"]
-                               and f"&{arrow['to']}" not in arrow["text"]),
+            check(not gone or (arrow["ended"] and not any(f"{words}{arrow['to']}" in arrow["text"]
+                                                          for words in ("points to ", "&", "refers to "))),
                   f"{at}: {arrow['name']} is drawn pointing to {arrow['to']}, which has ended: {arrow['text']!r}")
-        invalid = [a for a in step["arrows"] if a["invalid"] and a["to"] in step["objects"]]
-        check(step["dangling"] == len(invalid),
-              f"{at}: {step['dangling']} arrows drawn dangling, for {len(invalid)} invalid pointer values")
+        dangling = [a for a in step["arrows"] if a["ended"] and a["to"] in step["objects"]]
+        check(step["dangling"] == len(dangling),
+              f"{at}: {step['dangling']} arrows drawn dangling, for {len(dangling)} to ended objects")
         for address in before - now:
             check(address in ended_at and ended_at[address] < number - 1,
                   f"{at}: the object at {address} no longer drawn, though it had not ended a step before")

@@ -90,17 +90,20 @@ def caller_faults(where, before, step):
 
 def pointer_faults(where, step):
     """A pointer or this that holds the address where an ended object was
-    holds an invalid pointer value: drawn as such, and no caption says it
-    points to the object ("points to X", "&X")."""
+    holds an invalid pointer value, and a reference bound there refers to
+    no object now: each drawn as such (marked "ended"), and no caption
+    says it points or refers to the object ("points to X", "&X",
+    "refers to X")."""
     ended = {obj["name"] for obj in step["objects"] if obj["lifetime"] == "ended"}
     faults = []
     for frame in step["frames"]:
         for variable in frame["variables"]:
-            target = variable.get("points_to")
-            if target in ended and not variable.get("invalid"):
+            target = variable.get("points_to") or variable.get("refers_to")
+            if target in ended and not variable.get("ended"):
                 faults.append(f"{where}: {variable['name']} in {frame['function']} is drawn pointing to "
                               f"{target}, which has ended")
     caption = step.get("caption", "")
-    faults += [f"{where}: the caption says a pointer points to {gone}, which has ended: {caption}"
-               for gone in sorted(ended) if f"points to {gone}" in caption or f"&{gone}" in caption]
+    faults += [f"{where}: the caption says a pointer or reference names {gone} as if there, though it has ended: "
+               f"{caption}"
+               for gone in sorted(ended) if any(f"{words}{gone}" in caption for words in ("points to ", "&", "refers to "))]
     return faults

@@ -141,8 +141,8 @@
       // this is a prvalue: the address it holds, with none of its own.
       node.setAttribute("data-pointer", v.name);
       node.setAttribute("data-points-to", v.points_to || "");
-      if (v.invalid) node.setAttribute("data-invalid", "");
-      const held = valueSpan(v.invalid ? `this holds an invalid pointer value: ${v.points_to} has ended`
+      if (v.ended) node.setAttribute("data-ended", "");
+      const held = valueSpan(v.ended ? `this holds an invalid pointer value: ${v.points_to} has ended`
         : v.points_to ? `this = &${v.points_to}` : `this = ${v.value}`, v.changed);
       held.classList.add("name");
       node.append(held, span("type", v.type), span("address", `holds ${v.value}, no address of its own`));
@@ -152,7 +152,9 @@
     if (v.kind === "reference") {
       node.setAttribute("data-pointer", v.name);
       node.setAttribute("data-points-to", v.refers_to || "");
-      node.append(valueSpan(v.refers_to ? `refers to ${v.refers_to}` : "refers to no object", v.changed));
+      if (v.ended) node.setAttribute("data-ended", "");
+      node.append(valueSpan(v.ended ? `bound where ${v.refers_to} was: it has ended`
+        : v.refers_to ? `refers to ${v.refers_to}` : "refers to no object", v.changed));
       return node;
     }
     if (v.address) node.append(span("address", `lives at ${v.address}`));
@@ -162,8 +164,8 @@
       node.setAttribute("data-pointer", v.name);
       node.setAttribute("data-points-to", v.points_to || "");
       // An ended object's address is an invalid pointer value: it points to nothing there.
-      if (v.invalid) node.setAttribute("data-invalid", "");
-      const target = v.invalid ? `an invalid pointer value: ${v.points_to} has ended`
+      if (v.ended) node.setAttribute("data-ended", "");
+      const target = v.ended ? `an invalid pointer value: ${v.points_to} has ended`
         : v.points_to ? `points to ${v.points_to}` : v.value === "0x0" ? "null: points to no object"
           : "points to no object";
       node.append(span("address", `holds ${v.value}`), valueSpan(target, v.changed));
@@ -232,7 +234,8 @@
     const marker = svg("marker", { id: "head", viewBox: "0 0 10 10", refX: "8", refY: "5",
       markerWidth: "3.5", markerHeight: "3.5", orient: "auto-start-reverse" });
     marker.append(svg("path", { d: "M0,0 L10,5 L0,10 z", class: "head" }));
-    // An invalid pointer value's arrow ends in a cross short of the ended object, pointing to nothing.
+    // The arrow of an invalid pointer value, or of a reference to an ended object, ends in a
+    // cross short of the object's box: it points to nothing.
     const cross = svg("marker", { id: "dangling", viewBox: "0 0 10 10", refX: "5", refY: "5",
       markerWidth: "3.5", markerHeight: "3.5" });
     cross.append(svg("path", { d: "M1,1 L9,9 M9,1 L1,9", class: "cross" }));
@@ -260,7 +263,7 @@
       const x = right + gap * (i + 1);
       const y1 = a.top + a.height / 2 - box.top;
       const y2 = b.top + (b.height * k) / (entries.get(to) + 1) - box.top;
-      const dangling = from.hasAttribute("data-invalid");
+      const dangling = from.hasAttribute("data-ended");
       // A dangling arrow stops in its own lane, crossing no other, short of the box.
       const end = dangling ? x - gap / 2 : b.right - box.left + 2;
       image.append(svg("path", { d: `M${a.right - box.left},${y1} H${x} V${y2} H${end}`,

@@ -16,12 +16,17 @@ gdb with Python.
 The format, which generate.py completes (the captions, "ub", "after_ub";
 "output" becomes a length) and page.js draws:
 
-  run:      {"steps": [Step...], "output": str, "signal": str|null, "status": int|null}
+  run:      {"steps": [Step...], "output": str, "signal": str|null, "status": int|null,
+             "fault": str|null,       where a SIGSEGV or SIGBUS says the run touched memory: that
+                                      address, as shown
+             "freed": [str]}          storage freed after the last step, as Step's
   Step:     {"line": int|null,        the line about to run; null in the final step
              "caption": str,          what has just happened, in the standard's words
              "output": int,           the length of the run's output so far
              "ub": str,               only where the run reaches undefined behaviour: what, and the rule
              "after_ub": true,        only on the steps after it: one possible outcome, not a rule
+             "freed": [str],          only where storage was freed (operator delete) since the
+                                      step before: the addresses it was given, as shown
              "frames": [{"function": str, "line": int, "variables": [Variable...]}],
              "objects": [Object...]}  every Number, from its storage's first appearance
                                       until at least the step after its lifetime ended
@@ -43,9 +48,9 @@ The format, which generate.py completes (the captions, "ub", "after_ub";
              "object": str,           kind object: the Number it is
              "parameter": true,       only on a kind object that is a parameter of its function
              "points_to": str,        pointer and this: the Number at the address held, "" for none
-             "invalid": true,         only on a pointer or this whose Number has ended: it holds
-                                      an invalid pointer value, and points_to names the Number
-                                      that was there
+             "ended": true,           only on a pointer, this or reference whose Number has ended:
+                                      a pointer or this holds an invalid pointer value; points_to
+                                      or refers_to names the Number that was there
              "refers_to": str,        reference: the Number it refers to, "" for none
              "changed": bool}         the step changed its value
 
@@ -147,9 +152,10 @@ class Trace:
         self.at = {}  # address -> the Life drawn there
         self.main_base = None
 
-    def place(self, address):
-        """The address's region, "stack" or "heap", and the address as shown."""
-        maps = regions()
+    def place(self, address, maps=None):
+        """The address's region, "stack" or "heap", and the address as shown
+        (by the kernel's map of the run as it is, or as it was: maps)."""
+        maps = maps or regions()
         low, high = maps.get("[stack]", (0, 0))
         if low <= address < high:
             return "stack", hex(address - self.main_base + STACK_BASE)
@@ -160,6 +166,12 @@ class Trace:
 
     def shown(self, address):
         return self.place(address)[1]
+
+    def freed(self):
+        """The addresses freed since the last step, as shown; none since."""
+        shown = [self.place(address, maps)[1] for address, maps in FREED]
+        FREED.clear()
+        return shown
 
     def life(self, address, state):
         """The Life at address, a new one where none is drawn or the one
@@ -346,7 +358,7 @@ class Trace:
         with open(OUTPUT, encoding="utf-8") as out:
             output = out.read()
         self.steps.append({"line": frames[-1].find_sal().line, "frames": drawn_frames,
-                           "objects": objects, "output": output})
+                           "objects": objects, "output": output, "freed": self.freed()})
 
     def finished(self):
         """The steps with names for the Lives, and what each step changed."""
@@ -386,8 +398,8 @@ class Trace:
                         to = entry.pop("to", None)
                         key = "refers_to" if entry["kind"] == "reference" else "points_to"
                         entry[key] = to.name if to is not None else ""
-                        if to is not None and entry["kind"] != "reference" and to in ended:
-                            entry["invalid"] = True
+                        if to is not None and to in ended:
+                            entry["ended"] = True
                     key = (frame["call"], entry["name"])
                     values[key] = entry["value"]
                     entry["changed"] = key in previous_values and entry["value"] is not None \
@@ -396,7 +408,7 @@ class Trace:
                 frames.append({"function": frame["function"], "line": frame["line"], "variables": variables})
             previous_values = values
             steps.append({"line": step["line"], "frames": frames, "objects": objects,
-                          "output": step["output"]})
+                          "output": step["output"], **({"freed": step["freed"]} if step["freed"] else {})})
         return steps
 
 
@@ -409,12 +421,26 @@ def ordinal(number):
     return f"{number}{suffix}"
 
 
-STOPS = {"signal": None, "status": None, "breakpoints": []}
+STOPS = {"signal": None, "status": None, "breakpoints": [], "fault": None}
+FREED = []  # the addresses operator delete was given since the last step, each with the map then
+
+
+class Freed(gdb.Breakpoint):
+    """operator delete's entry: notes the storage freed and goes on (its
+    first argument in rdi, as x86-64 passes it; libstdc++ has no debug
+    information to name it)."""
+
+    def stop(self):
+        FREED.append((int(gdb.parse_and_eval("$rdi")), regions()))
+        return False
 
 
 def on_stop(event):
     if isinstance(event, gdb.SignalEvent):
         STOPS["signal"] = event.stop_signal
+        if event.stop_signal in ("SIGSEGV", "SIGBUS"):
+            # Where the run touched memory, and the map to show it by, before the signal ends it.
+            STOPS["fault"] = (int(gdb.parse_and_eval("$_siginfo._sifields._sigfault.si_addr")), regions())
     if isinstance(event, gdb.BreakpointEvent):
         STOPS["breakpoints"] = event.breakpoints
 
@@ -512,6 +538,8 @@ def main():
     gdb.execute("break main", to_string=True)
     # The shell that starts the program reads these words.
     gdb.execute(f"run > {shlex.quote(OUTPUT)} 2> /dev/null < /dev/null", to_string=True)
+    # The C++ library is loaded by now.
+    Freed("operator delete(void*)", internal=True)
     trace = Trace()
     while running() and in_main():
         if len(trace.steps) >= MAX_STEPS:
@@ -523,10 +551,11 @@ def main():
     if running() and not STOPS["signal"]:
         gdb.execute("continue", to_string=True)
     signal, status = STOPS["signal"], STOPS["status"]
+    fault = trace.place(*STOPS["fault"])[1] if STOPS["fault"] else None
     with open(OUTPUT, encoding="utf-8") as out:
         output = out.read()
     result = {"steps": trace.finished(), "output": output, "signal": signal,
-              "status": None if status is None else int(status)}
+              "status": None if status is None else int(status), "fault": fault, "freed": trace.freed()}
     with open(JSON_FILE, "w", encoding="utf-8") as out:
         json.dump(result, out)
 
