@@ -220,17 +220,22 @@ ${first}\n(all the compiler's messages: ${DIR}/${outcome}.compiler.txt)")
 endforeach()
 
 # The outcome, in OUT for whoever reads it, replacing the last run's, which
-# another run may be writing at the same time: one at a time.
+# another run may be writing at the same time: one at a time. Each file is
+# renamed from the run's folder, which is in OUT, so that it is whole; of the
+# last run's, only the names this writes for the exercise's standards go.
 file(LOCK "${DIR}" DIRECTORY RESULT_VARIABLE status TIMEOUT 60)
 if(status)
     fail("cannot lock the folder ${DIR}: ${status}")
 endif()
-file(GLOB old RELATIVE "${DIR}" "${DIR}/c++*.txt")
-foreach(file IN LISTS old)
-    file(REMOVE "${DIR}/${file}")
+foreach(standard IN LISTS facts_STANDARDS)
+    foreach(kind IN ITEMS "" .stderr .first-error .compiler)
+        if(NOT c++${standard}${kind}.txt IN_LIST written)
+            file(REMOVE "${DIR}/c++${standard}${kind}.txt")
+        endif()
+    endforeach()
 endforeach()
 foreach(file IN LISTS written ITEMS main.cpp)
-    file(COPY_FILE "${work}/${file}" "${DIR}/${file}" RESULT status)
+    file(RENAME "${work}/${file}" "${DIR}/${file}" RESULT status)
     if(status)
         fail("cannot write ${DIR}/${file}: ${status}")
     endif()

@@ -479,13 +479,13 @@ def exercise_data(entry, compilers, warnings, runs, scratch):
             "options": " ".join([f"-std=c++{entry['standards'][0]}", *warnings, *entry["options"]])}
 
 
-def program_data(top, scratch, own):
-    """The program's stepped run, and what of it the page cannot draw. The
-    lesson's must write tests/expected_output.txt; a learner's own, what
-    it writes when run alone."""
+def program_data(top, source, scratch, own):
+    """The program's stepped run, of source, and what of it the page cannot
+    draw. The lesson's must write tests/expected_output.txt; a learner's
+    own, what it writes when run alone."""
     work = scratch / "main"
     work.mkdir()
-    shutil.copyfile(top / "main.cpp", work / "main.cpp")
+    (work / "main.cpp").write_bytes(source)
     entry = {"stem": "main", "options": []}
     result, data = build_run(entry, "17", work)
     if own:
@@ -559,15 +559,18 @@ def join(words):
     return words[0] if len(words) == 1 else f"{', '.join(words[:-1])} and {words[-1]}"
 
 
-def learner_runs(found, top, runs):
-    """Each exercise's learner's command with each compiler on the tree's
-    own main.cpp, as its target exercise-STEM runs it, into RUNS: the
-    exercises that still hold, and the page's phrase for those left out,
-    whose patch no longer applies or whose outcome the change alters."""
+def learner_runs(found, top, main, runs):
+    """Each exercise's learner's command with each compiler on main, the
+    tree's own main.cpp as read once, as its target exercise-STEM runs it,
+    into RUNS: the exercises that still hold, and the page's phrase for
+    those left out, whose patch no longer applies or whose outcome the
+    change alters."""
     def learner_command(stem, compiler):
         ran = run(["cmake", f"-DNAME={stem}", f"-DCOMPILER={compiler}", f"-DDIR={runs / stem / compiler}",
-                   "-P", str(top / "exercises" / "exercise.cmake")], top, check=False)
-        if ran.returncode != 0 and "does not apply to main.cpp" not in ran.stdout + ran.stderr:
+                   f"-DMAIN={main}", "-P", str(top / "exercises" / "exercise.cmake")], top, check=False)
+        # The learner's command's line for a patch that does not apply (apply-patch.cmake).
+        if ran.returncode != 0 and not re.search(r"change\.patch does not apply to (your )?main\.cpp",
+                                                 ran.stdout + ran.stderr):
             raise GenerateError(f"exercise-{stem} with {compiler} failed:\n{ran.stdout}{ran.stderr}")
         return ran.returncode == 0
 
@@ -751,25 +754,36 @@ def main():
     arguments = parser.parse_args()
     top, own = arguments.top.resolve(), arguments.runs is None
     try:
+        # The main.cpp drawn, which must be the same when the page is made.
+        source = (top / "main.cpp").read_bytes()
         found = exercises.load(top)
         need_tools("gdb", *(found["compilers"] if own else ["g++"]), *(["cmake", "patch", "nm"] if own else []))
         with tempfile.TemporaryDirectory(dir=scratch_parent()) as scratch:
             scratch = Path(scratch)
             runs, left_out = arguments.runs, []
             if own:
-                runs = scratch / "runs"
-                found["exercises"], left_out = learner_runs(found, top, runs)
+                runs, main = scratch / "runs", scratch / "main.cpp"
+                main.write_bytes(source)
+                found["exercises"], left_out = learner_runs(found, top, main, runs)
             # Side by side: each works in a folder of its own.
             with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
-                program = pool.submit(program_data, top, scratch, own)
+                program = pool.submit(program_data, top, source, scratch, own)
                 done = [pool.submit(exercise_data, e, found["compilers"], found["warnings"], runs.resolve(),
                                     scratch)
                         for e in found["exercises"]]
                 data = {"program": program.result()[0], "exercises": [d.result() for d in done]}
                 limits = program.result()[1] + left_out
+        if (top / "main.cpp").read_bytes() != source:
+            raise GenerateError("main.cpp changed while its page was made: make it again")
         page = fill(data, own and main_changed(top), limits)
     except (GenerateError, exercises.ExercisesError) as error:
         sys.exit(f"generate.py: {error}")
+    except OSError as error:
+        sys.exit(f"generate.py: {error.filename or 'a file'}: {error.strerror or error}")
+    except KeyboardInterrupt:
+        # Its scratch folder is gone by now, and the page as it was.
+        print("generate.py: interrupted; the page is as it was", file=sys.stderr)
+        sys.exit(130)
     try:
         write_whole(arguments.output, page)
     except OSError as error:
