@@ -3,8 +3,9 @@
 """The build's target page on a learner's own edits of main.cpp. A scratch
 copy of the tree, committed there as it is but for main.cpp, which is as
 committed in TOP where git can tell, is configured as the README configures
-a build; for each edit below, uncommitted, `cmake --build build --target
-page` must write build/page/index.html that holds the edited main.cpp, draws
+a build. Unedited, `cmake --build build --target page` must write
+build/page/index.html byte for byte as docs/index.html; for each edit below,
+uncommitted, it must write a page that holds the edited main.cpp, draws
 its constructions and destructions as gdb's own record of each run has them
 (lifetimes_test.py), shows at its last step what the edited program built
 by that build writes, says that main.cpp is changed, and says in its one
@@ -106,6 +107,12 @@ def main():
         committed = (tree / "main.cpp").read_text(encoding="utf-8")
         # The README's configure line.
         run(["cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF"], tree, "configure")
+        # Unedited, the target's page is the lesson's, byte for byte.
+        run(["cmake", "--build", "build", "--target", "page"], tree, "the target page, unedited")
+        if (tree / "build" / "page" / "index.html").read_bytes() != (tree / "docs" / "index.html").read_bytes():
+            faults.append("unedited, the target page writes another page than docs/index.html "
+                          "(tools/update-copies writes that one anew)")
+        print(f"unedited: {'another page' if faults else 'docs/index.html'}")
         for name, replacements, expected_limits in EDITS:
             edited = committed
             for old, new in replacements:

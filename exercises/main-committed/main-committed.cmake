@@ -46,11 +46,12 @@ function(number_swap_main_alone_changed source_dir var)
         return()
     endif()
     find_program(GIT_EXECUTABLE git)
-    # Relative to SOURCE_DIR, which may be a folder of a larger clone.
-    execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${source_dir}" diff --name-only --relative
+    # Relative to SOURCE_DIR, which may be a folder of a larger clone; M, for
+    # a main.cpp that the last commit has.
+    execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${source_dir}" diff --name-status --relative
             --no-renames HEAD
         OUTPUT_VARIABLE changed RESULT_VARIABLE status ERROR_QUIET)
-    if(status EQUAL 0 AND changed STREQUAL "main.cpp\n")
+    if(status EQUAL 0 AND changed STREQUAL "M\tmain.cpp\n")
         set(${var} TRUE PARENT_SCOPE)
     endif()
 endfunction()
