@@ -70,8 +70,13 @@ fi
 # are kept for the notes under the table; anything else it says is an error.
 if have hyperfine; then
     wall() {
+        # Its command is split as a POSIX shell splits words, which read
+        # single quotes but not bash's $'...' that printf %q writes for a
+        # letter beyond ASCII: each quote of the path closed, escaped, reopened.
+        local quote="'" quoted
+        quoted="'${1//$quote/$quote\\$quote$quote}'"
         if ! hyperfine -N --warmup 3 --runs "$runs" --style none --export-csv "$work/table" \
-            "$(printf '%q' "$1")" >/dev/null 2>"$work/stderr"; then
+            "$quoted" >/dev/null 2>"$work/stderr"; then
             echo "$0: hyperfine failed on $1:" >&2
             cat "$work/stderr" >&2
             exit 1

@@ -3,6 +3,8 @@
 # Warnings and hardening for every target of the project.
 #
 # Sets:  number_swap_options, an INTERFACE library that each target links;
+#        number_swap_common_*, the facts of exercises/common.json
+#        (number_swap_common_facts(), exercises/facts.cmake);
 #        number_swap_add_supported_flags(), which adds flags only where the
 #        toolchain takes them, trying each on number_swap_flags_probe (also
 #        set here: the text of cmake/probes/flags.cpp), as its callers see it.
@@ -10,16 +12,25 @@
 
 include(CheckCXXSourceCompiles)
 include(CMakePushCheckState)
+include("${PROJECT_SOURCE_DIR}/exercises/facts.cmake")
 
+# The warnings are the exercises' (exercises/common.json), the one list that
+# both the build and the commands of the lesson take.
+number_swap_common_facts(number_swap_common "${PROJECT_SOURCE_DIR}")
+if(number_swap_failure)
+    message(FATAL_ERROR "number-swap: ${number_swap_failure}")
+endif()
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/exercises/common.json")
 add_library(number_swap_options INTERFACE)
 if(MSVC)
     # Visual C++'s own warnings, and its strict conformance mode. Not built
-    # here: CI has no Visual C++, so its flags are kept to these few.
-    target_compile_options(number_swap_options INTERFACE /W4 /permissive-
-        $<$<BOOL:${NUMBER_SWAP_WERROR}>:/WX>)
+    # here: CI has no Visual C++.
+    target_compile_options(number_swap_options INTERFACE ${number_swap_common_CL_BUILD_WARNINGS}
+        $<$<BOOL:${NUMBER_SWAP_WERROR}>:${number_swap_common_CL_WARNINGS_AS_ERRORS}>)
 else()
-    target_compile_options(number_swap_options INTERFACE -Wall -Wextra -Wpedantic
-        $<$<BOOL:${NUMBER_SWAP_WERROR}>:-Werror>)
+    target_compile_options(number_swap_options INTERFACE ${number_swap_common_BUILD_WARNINGS}
+        $<$<BOOL:${NUMBER_SWAP_WERROR}>:${number_swap_common_WARNINGS_AS_ERRORS}>)
 endif()
 
 # Adds each flag to TARGET's compile or link options (KIND: compile or link)

@@ -7,13 +7,10 @@
 #
 # Sets:  NUMBER_SWAP_SANITIZE_FLAGS, the flags; on number_swap_options when
 #        NUMBER_SWAP_SANITIZE.
-# Needs: number_swap_options (cmake/hardening.cmake), NUMBER_SWAP_SANITIZE.
+# Needs: number_swap_options and number_swap_common_*, common.json's facts
+#        (cmake/hardening.cmake); NUMBER_SWAP_SANITIZE.
 
-include("${PROJECT_SOURCE_DIR}/exercises/facts.cmake")
-set(common "${PROJECT_SOURCE_DIR}/exercises/common.json")
-set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${common}")
-file(READ "${common}" json)
-number_swap_json_list(NUMBER_SWAP_SANITIZE_FLAGS "${json}" sanitizers address-undefined)
+set(NUMBER_SWAP_SANITIZE_FLAGS ${number_swap_common_SANITIZER_address-undefined})
 if(NUMBER_SWAP_SANITIZE)
     target_compile_options(number_swap_options INTERFACE ${NUMBER_SWAP_SANITIZE_FLAGS})
     target_link_options(number_swap_options INTERFACE ${NUMBER_SWAP_SANITIZE_FLAGS})

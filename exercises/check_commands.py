@@ -8,6 +8,7 @@ of its standards, and its build commands show the options of its
 exercise.json.
 
 usage: check_commands.py TOP"""
+import argparse
 import sys
 from pathlib import Path
 
@@ -15,31 +16,10 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "page"))
 import exercises  # noqa: E402
 
 
-def sections(lines):
-    """Each exercise's build commands and command blocks before its Outcome,
-    by the stem of the patch it links."""
-    found, stem, state, commands = {}, None, "before", []
-    for line in lines:
-        if line.startswith("## "):
-            stem, state = None, "before"
-        elif stem is None and "/change.patch)" in line:
-            stem = line.split("/change.patch)")[0].rsplit("(", 1)[-1]
-            commands = found.setdefault(stem, [])
-        if stem is None:
-            continue
-        if line == "<details><summary>Outcome</summary>":
-            state = "outcome"
-        elif state == "before" and line.startswith("```"):
-            state = "block"
-        elif state == "block" and line.startswith("```"):
-            state = "before"
-        elif state == "block":
-            commands.append(line)
-    return found
-
-
 def main():
-    top = Path(sys.argv[1])
+    parser = argparse.ArgumentParser(prog="check_commands.py", description=__doc__.split("\n\n")[0])
+    parser.add_argument("top", metavar="TOP", type=Path, help="the top of the clone")
+    top = parser.parse_args().top
     page = top / "exercises" / "README.md"
     lines = page.read_text(encoding="utf-8").splitlines()
     found = exercises.load(top)
@@ -51,11 +31,11 @@ def main():
             faults.append(f"a build command that does not run its program with &&: {line}")
         faults += [f"a build command without {flag}, with which exercise-STEM compiles: {line}"
                    for flag in found["warnings"] if f" {flag} " not in f" {line} "]
-    commands = sections(lines)
     for entry in found["exercises"]:
         stem = entry["stem"]
-        shown = " " + " ".join(commands.get(stem, [])) + " "
-        built = [c for c in commands.get(stem, []) if " -o number-swap && " in c]
+        # The section as page/exercises.py reads it, the one reader of them.
+        shown = " " + " ".join(entry["commands"]) + " "
+        built = [c for c in entry["commands"] if " -o number-swap && " in c]
         faults += [f"{stem}: no build command before the Outcome compiles it as C++{standard} "
                    "and runs it with &&" for standard in entry["standards"]
                    if not any(f" -std=c++{standard} " in f" {c} " for c in built)]
@@ -74,4 +54,9 @@ if __name__ == "__main__":
     try:
         main()
     except exercises.ExercisesError as error:
+        sys.exit(f"check_commands.py: {error}")
+    except KeyboardInterrupt:
+        print("check_commands.py: interrupted", file=sys.stderr)
+        sys.exit(130)
+    except OSError as error:
         sys.exit(f"check_commands.py: {error}")

@@ -24,16 +24,30 @@ include("${CMAKE_CURRENT_LIST_DIR}/facts.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/apply-patch.cmake")
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH top)
 
+# A failure of the tools ends the run with one line that says why, unwrapped
+# (CMake wraps a FATAL_ERROR's text), and an error status. CMake shows the
+# call stack of a FATAL_ERROR raised in a macro or function, so the script
+# runs itself as an include: fail() returns from it, and the error is raised
+# here, at the top, where CMake adds only its own line.
+if(NOT number_swap_exercise_running)
+    set(number_swap_exercise_running TRUE)
+    set(failure)
+    include("${CMAKE_CURRENT_LIST_FILE}")
+    if(failure)
+        message(NOTICE "${failure}")
+        message(FATAL_ERROR)
+    endif()
+    return()
+endif()
 set(who exercise.cmake)
 set(work)
-# A failure of the tools: the run's folder goes, one line says why, unwrapped
-# (CMake wraps a FATAL_ERROR's text), and the script ends with an error.
+# The run's folder goes, and the include ends.
 macro(fail text)
     if(work)
         file(REMOVE_RECURSE "${work}")
     endif()
-    message(NOTICE "${who}: ${text}")
-    message(FATAL_ERROR "${who} failed: see the line above")
+    set(failure "${who}: ${text}")
+    return()
 endmacro()
 
 foreach(variable IN ITEMS NAME COMPILER DIR)
@@ -48,6 +62,9 @@ if(NOT EXISTS "${top}/exercises/${NAME}/change.patch")
     fail("there is no exercise ${NAME} (no exercises/${NAME}/change.patch)")
 endif()
 number_swap_exercise_facts(facts "${top}" ${NAME})
+if(number_swap_failure)
+    fail("${number_swap_failure}")
+endif()
 separate_arguments(FLAGS NATIVE_COMMAND "${FLAGS}")
 cmake_path(ABSOLUTE_PATH DIR NORMALIZE)
 
@@ -108,6 +125,12 @@ else()
     set(error_line "(^|\n)main\\.cpp:[0-9]+:[0-9]+: (fatal )?error: ")
 endif()
 
+# What a compiler says when its machine, not the copy, stopped it.
+set(environment_failure "No space left on device|Disk quota exceeded|Read-only file system|\
+Input/output error|Cannot allocate memory|out of memory|virtual memory exhausted|\
+Too many open files|error writing to |error closing |cannot create temporary file|\
+Killed signal terminated program|internal compiler error")
+
 list(LENGTH facts_STANDARDS count)
 set(written)
 foreach(standard IN LISTS facts_STANDARDS)
@@ -127,9 +150,18 @@ foreach(standard IN LISTS facts_STANDARDS)
         OUTPUT_VARIABLE messages ERROR_VARIABLE messages RESULT_VARIABLE status)
     file(WRITE "${work}/${outcome}.compiler.txt" "${messages}")
     if(NOT status MATCHES "^[0-9]+$")
-        fail("the compiler ${compiler} could not be run: ${status}")
+        fail("the compiler ${compiler} did not run to its end: ${status}")
     endif()
     if(NOT status EQUAL 0)
+        # A compiler that stopped for want of room, memory or time, or at a
+        # fault of its own, gave no verdict on the copy, though g++ puts its
+        # line there ("main.cpp:263:1: fatal error: error writing to
+        # /tmp/cc1.s: No space left on device").
+        string(REGEX MATCH "[^\n]*(${environment_failure})[^\n]*" cause "${messages}")
+        if(cause)
+            fail("the compiler stopped for its environment (status ${status}), not for the \
+changed copy: ${cause}")
+        endif()
         if(NOT messages MATCHES "${error_line}")
             # No error in the copy, so the link or the disk failed: its
             # first message that is not only where the next one is.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
-# The learner's command under faults of its tools: each must end it with a
-# non-zero status and one line that names the cause, never an outcome; three
-# runs at once into one folder each give the outcome; the folder beside
-# apply-patch.cmake's output holds afterwards what it held, and the output.
+# The learner's command under faults of its tools and of its data: each must
+# end it with a non-zero status and one line that names the cause, never an
+# outcome, and leave the last run's outcome as it was; a broken JSON file
+# stops the Python tools' reader too, with the same line; three runs at once
+# into one folder each give the outcome; the folder beside apply-patch.cmake's
+# output holds afterwards what it held, and the output.
 # Of the main.cpp that the lesson's tests take (main-committed.cmake), so
 # that a learner's edit of it alone changes nothing here.
 #   tool-faults.sh --compiler PATH -- CMAKE
@@ -22,6 +24,12 @@ done
 [[ -n $compiler && $# == 1 ]] || fail "$usage"
 cmake=$1
 here=$(cd "${BASH_SOURCE%/*}" && pwd)
+# In a mount namespace of its own, where it may mount a full disk.
+if [[ -z ${NUMBER_SWAP_OWN_MOUNTS:-} ]] && unshare --map-root-user --mount true 2>/dev/null; then
+    rm -rf "$work"
+    NUMBER_SWAP_OWN_MOUNTS=1 exec unshare --map-root-user --mount bash "${BASH_SOURCE[0]}" \
+        --compiler "$compiler" -- "$cmake"
+fi
 command -v patch >/dev/null || need git
 export LC_ALL=C
 main=$work/main.cpp
@@ -35,29 +43,98 @@ printf '#!/bin/sh\necho "/usr/bin/ld: final link failed: No space left on device
     >"$work/fake-link/c++"
 chmod +x "$work/fake-link/c++"
 printf 'not a program\n' >"$work/not-executable/c++"
+# g++ with no room for its temporary files puts the line of main.cpp it had
+# reached before its message.
+mkdir "$work/fake-full" "$work/fake-killed"
+printf '#!/bin/sh\necho "main.cpp:263:1: fatal error: error writing to /tmp/cc1.s: No space left on device" >&2\nexit 1\n' \
+    >"$work/fake-full/c++"
+printf '#!/bin/sh\nkill -KILL $$\n' >"$work/fake-killed/c++"
+chmod +x "$work/fake-full/c++" "$work/fake-killed/c++"
 
 # case: PATH prefix, compiler, the line expected on standard error
 cases=(
     "$work/fake-patch|$compiler|exited 0 but left main.cpp unchanged"
-    "|$work/fake-link/c++|without an error in the changed copy: /usr/bin/ld: final link failed: No space left on device"
+    "|$work/fake-link/c++|not for the changed copy: /usr/bin/ld: final link failed: No space left on device"
     "|$work|the compiler $work is not a program"
-    "|$work/not-executable/c++|could not be run"
+    "|$work/not-executable/c++|did not run to its end"
+    "|$work/fake-full/c++|stopped for its environment (status 1), not for the changed copy: main.cpp:263:1: fatal error: error writing to /tmp/cc1.s: No space left on device"
+    "|$work/fake-killed/c++|did not run to its end"
 )
+# The learner's command, in clone $1 (with its TMPDIR $2), of 1-hello with
+# compiler $3, whose outcome must stay as the last run left it: it fails,
+# its first line on standard error holds $4, and it shows no CMake call stack.
+faulty() {
+    local clone=$1 tmp=$2 program=$3 expected=$4 status=0
+    number=$((number + 1))
+    mkdir -p "$work/run-$number"
+    echo "the last run's outcome" >"$work/run-$number/c++17.txt"
+    TMPDIR=$tmp "$cmake" -DNAME=1-hello "-DCOMPILER=$program" "-DMAIN=$main" \
+        "-DDIR=$work/run-$number" -P "$clone/exercises/exercise.cmake" >"$work/out" 2>"$work/err" || status=$?
+    ((status != 0)) || fail "case $number: exercise-1-hello exited 0 with a fault:" "$(cat "$work/out")"
+    head -n 1 "$work/err" | grep -F 'exercise-1-hello: ' | grep -qF -- "$expected" ||
+        fail "case $number: standard error's first line does not name the cause ($expected):" "$(cat "$work/err")"
+    ! grep -q 'does not compile' "$work/out" ||
+        fail "case $number: a fault shown as a compile error:" "$(cat "$work/out")"
+    ! grep -q 'Call Stack' "$work/err" || fail "case $number: a CMake call stack:" "$(cat "$work/err")"
+    [[ $(cat "$work/run-$number/c++17.txt") == "the last run's outcome" ]] ||
+        fail "case $number: the last run's outcome was changed"
+    # The run's own folder is gone; only the lock stays.
+    [[ -z $(find "$work/run-$number" -mindepth 1 -name 'run-*') ]] ||
+        fail "case $number: the run's folder was left"
+}
 number=0
 for case in "${cases[@]}"; do
     IFS='|' read -r prefix program expected <<<"$case"
-    number=$((number + 1))
+    PATH="${prefix:+$prefix:}$PATH" faulty "$here/.." "${TMPDIR:-/tmp}" "$program" "$expected"
+done
+# The real compiler with no room for its temporary files: TMPDIR on a full
+# tmpfs of 8 KiB, in the mount namespace of this script's own (above).
+if [[ -n ${NUMBER_SWAP_OWN_MOUNTS:-} ]]; then
+    mkdir "$work/full"
+    mount -t tmpfs -o size=8k tmpfs "$work/full"
+    head -c 1M /dev/zero >"$work/full/fill" 2>/dev/null || true
+    faulty "$here/.." "$work/full" "$compiler" "No space left on device"
+    umount "$work/full"
+else
+    echo "not tried here, with no mount namespace of its own: the real compiler on a full disk"
+fi
+
+# Broken facts, in a copy of the exercises: each stops the learner's command
+# and the Python tools' reader (page/exercises.py) with one line that names
+# the file and the key. file|its text|what the line holds
+mkdir -p "$work/clone/page"
+cp "$main" "$work/clone/"
+cp -R "$here" "$work/clone/exercises"
+cp "$here/../page/exercises.py" "$work/clone/page/"
+cp "$work/clone/exercises/common.json" "$work/common.json"
+data=(
+    'common.json|{"standard": "17", "warn|exercises/common.json: not JSON'
+    'common.json|{"standard": 17}|exercises/common.json: "standard" is a number, not a string'
+    '1-hello/exercise.json|{"options": ["-O0"], "sani|exercises/1-hello/exercise.json: not JSON'
+    '1-hello/exercise.json|{"standards": "17"}|exercises/1-hello/exercise.json: "standards" is a string, not an array'
+    '1-hello/exercise.json|{"standards": ["17;20"]}|exercises/1-hello/exercise.json: "standards" holds "17;20"'
+    '1-hello/exercise.json|{"options": "-O0"}|exercises/1-hello/exercise.json: "options" is a string, not an array'
+    '1-hello/exercise.json|{"option": ["-O0"]}|exercises/1-hello/exercise.json: "option" is not one of its keys'
+    '1-hello/exercise.json|{"environment": {"A": 1}}|exercises/1-hello/exercise.json: "environment.A" is a number'
+    '1-hello/exercise.json|[]|exercises/1-hello/exercise.json: not a JSON object'
+)
+python=$(command -v python3) || need python3
+for case in "${data[@]}"; do
+    IFS='|' read -r file text expected <<<"$case"
+    cp "$work/common.json" "$work/clone/exercises/common.json"
+    echo '{}' >"$work/clone/exercises/1-hello/exercise.json"
+    printf '%s\n' "$text" >"$work/clone/exercises/$file"
+    faulty "$work/clone" "${TMPDIR:-/tmp}" "$compiler" "$expected"
     status=0
-    PATH="${prefix:+$prefix:}$PATH" "$cmake" -DNAME=1-hello "-DCOMPILER=$program" \
-        "-DMAIN=$main" "-DDIR=$work/run-$number" -P "$here/exercise.cmake" >"$work/out" 2>"$work/err" || status=$?
-    ((status != 0)) || fail "case $number: exercise-1-hello exited 0 with a fault of its tools:" "$(cat "$work/out")"
-    grep '^exercise-1-hello: ' "$work/err" | grep -qF -- "$expected" ||
-        fail "case $number: standard error does not name the cause ($expected):" "$(cat "$work/err")"
-    ! grep -q 'does not compile' "$work/out" ||
-        fail "case $number: a fault of the tools shown as a compile error:" "$(cat "$work/out")"
-    # The run's own folder is gone; only the lock stays.
-    [[ ! -d $work/run-$number || -z $(find "$work/run-$number" -mindepth 1 -name 'run-*') ]] ||
-        fail "case $number: the run's folder was left"
+    "$python" -B -c 'import sys; sys.path.insert(0, sys.argv[1] + "/page"); import exercises
+try:
+    exercises.facts(sys.argv[1])
+except exercises.ExercisesError as error:
+    sys.exit(f"reader: {error}")' "$work/clone" 2>"$work/err" || status=$?
+    if ((status == 0)) || [[ $(wc -l <"$work/err") != 1 ]] || ! grep -qF -- "$expected" "$work/err"; then
+        fail "$file, $text: page/exercises.py's reader does not stop with one line ($expected):" \
+            "$(cat "$work/err")"
+    fi
 done
 
 # Three runs at once, into one folder: each its own folder, each the outcome.

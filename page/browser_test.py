@@ -13,6 +13,7 @@ ENGINES is a comma-separated list of chromium, firefox and webkit (run by
 browser-test.sh, which knows which are installed), checked side by side;
 then, with chromium among them, the figures alone (not with --checks-only).
 """
+import argparse
 import base64
 import json
 import os
@@ -784,10 +785,17 @@ def check_engine(engine, url, top, entries, axe, scratch):
 
 
 def main():
-    arguments = sys.argv[1:]
-    checks_only = arguments[0] == "--checks-only"
-    arguments = arguments[checks_only:]
-    top, page, axe_path, names = Path(arguments[0]), Path(arguments[1]).resolve(), arguments[2], arguments[3]
+    parser = argparse.ArgumentParser(prog="browser_test.py", description=__doc__.split("\n\n")[0])
+    parser.add_argument("--checks-only", action="store_true",
+                        help="the checks alone, without the figures")
+    parser.add_argument("top", metavar="TOP", help="the top of the clone")
+    parser.add_argument("page", metavar="PAGE", help="the page, docs/index.html")
+    parser.add_argument("axe", metavar="AXE", help="axe-core's axe.min.js")
+    parser.add_argument("engines", metavar="ENGINES", help="the engines, comma-separated")
+    given = parser.parse_args()
+    checks_only = given.checks_only
+    arguments = [given.top, given.page, given.axe]
+    top, page, axe_path, names = Path(given.top), Path(given.page).resolve(), given.axe, given.engines
     names = names.split(",")
     url = page.as_uri()
     if len(names) > 1:
@@ -827,4 +835,10 @@ def run_engine(name, checks, scratch):
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except KeyboardInterrupt:
+        print("browser_test.py: interrupted", file=sys.stderr)
+        sys.exit(130)
+    except OSError as error:
+        sys.exit(f"browser_test.py: {error}")

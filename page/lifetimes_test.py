@@ -11,6 +11,7 @@ at least the step after its end.
 
 usage: lifetimes_test.py PAGE
 """
+import argparse
 import json
 import re
 import subprocess
@@ -92,11 +93,12 @@ def compare(name, drawn, recorded, faults):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: lifetimes_test.py PAGE")
+    parser = argparse.ArgumentParser(prog="lifetimes_test.py", description=__doc__.split("\n\n")[0])
+    parser.add_argument("page", metavar="PAGE", help="the page, docs/index.html")
+    page = parser.parse_args().page
     faults, checked = [], 0
     with tempfile.TemporaryDirectory() as scratch:
-        for name, source, standard, options, steps in runs(page_data(sys.argv[1])):
+        for name, source, standard, options, steps in runs(page_data(page)):
             work = Path(scratch) / name
             work.mkdir()
             drawn, run_faults = lifetimes.walk(name, steps)
@@ -110,4 +112,10 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except KeyboardInterrupt:
+        print("lifetimes_test.py: interrupted", file=sys.stderr)
+        sys.exit(130)
+    except OSError as error:
+        sys.exit(f"lifetimes_test.py: {error}")

@@ -100,11 +100,14 @@ start() {
 }
 
 # The program's writes to descriptors 1 and 2 as strace -f shows them in $1,
-# from its own execve on (the shell before it writes nothing to either),
-# without the process number and the padding before the result.
+# from the last execve that worked, its own (the shell before it writes
+# nothing to either), without the process number and the padding before the
+# result. Found by its place, not its path, which strace escapes beyond ASCII.
 program_writes() {
-    awk -v exe="execve(\"$exe\"" 'index($0, exe) && / = 0$/ { mine = 1; next }
-        mine { sub(/^[0-9]+ +/, ""); sub(/\) +=/, ") =") } mine && /^write\([12],/' "$1"
+    awk '{ sub(/^[0-9]+ +/, ""); sub(/\) +=/, ") =") }
+        /^execve\(/ && / = 0$/ { count = 0; next }
+        /^write\([12],/ { writes[count++] = $0 }
+        END { for (i = 0; i < count; i++) print writes[i] }' "$1"
 }
 
 # What strace shows of one write of the line $2 to descriptor $1 that returns

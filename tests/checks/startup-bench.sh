@@ -29,17 +29,18 @@ for locale in C de_DE.UTF-8; do
     [[ ! -s $work/$locale.err ]] ||
         fail "$bench wrote on standard error in $locale:" "$(cat "$work/$locale.err")"
     ! grep -q '^skipped:' "$work/$locale" || fail "$bench left figures out in $locale"
-    # Each row: instructions, the page faults' mean ± its deviation in
-    # percent, and the median wall time, which no run can make 0 µs.
+    # Each row: the program, then its instructions, the page faults' mean ±
+    # its deviation in percent, and the median wall time, which no run can
+    # make 0 µs; counted from the end, since the program's path may hold spaces.
     awk -v bench="$bench" -v locale="$locale" 'NR == 2 || NR == 3 {
-        if (NF != 6 || $2 !~ /^[0-9]+$/ || $3 !~ /^[0-9.]+$/ || $4 != "±" ||
-            $5 !~ /^[0-9.]+%$/ || $6 !~ /^[1-9][0-9]*$/) {
+        if (NF < 6 || $(NF - 4) !~ /^[0-9]+$/ || $(NF - 3) !~ /^[0-9.]+$/ || $(NF - 2) != "±" ||
+            $(NF - 1) !~ /^[0-9.]+%$/ || $NF !~ /^[1-9][0-9]*$/) {
             printf "%s in %s: not a row of figures: %s\n", bench, locale, $0
             bad = 1
         }
     } END { exit bad }' "$work/$locale" >&2 || exit 1
 done
 # Callgrind's counts repeat exactly in the same environment.
-instructions() { awk 'NR == 2 || NR == 3 { print $1, $2 }' "$work/$1"; }
+instructions() { awk 'NR == 2 || NR == 3 { print NR, $(NF - 4) }' "$work/$1"; }
 [[ $(instructions C) == "$(instructions de_DE.UTF-8)" ]] ||
     fail "$bench counts other instructions in de_DE.UTF-8 than in C"

@@ -6,6 +6,7 @@ usage: workflows.py WORKFLOW... (from the top of the clone)
 
 Prints each problem on a line of its own and exits 1 if there is any.
 """
+import argparse
 import re
 import subprocess
 import sys
@@ -131,5 +132,17 @@ def main(paths):
     return 1 if problems else 0
 
 
+def arguments():
+    parser = argparse.ArgumentParser(prog="workflows.py", description=__doc__.split("\n\n")[0])
+    parser.add_argument("paths", metavar="WORKFLOW", nargs="+", help="a workflow's file")
+    return parser.parse_args().paths
+
+
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    try:
+        sys.exit(main(arguments()))
+    except KeyboardInterrupt:
+        print("workflows.py: interrupted", file=sys.stderr)
+        sys.exit(130)
+    except OSError as error:
+        sys.exit(f"workflows.py: {error}")

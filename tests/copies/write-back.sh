@@ -12,8 +12,9 @@
 # - killed (SIGKILL) between two of its renames, every file is whole; and
 #   stopped by SIGINT, SIGHUP or SIGTERM there, it writes them all, says one
 #   line, and leaves nothing of its own behind.
-# Its runs lack clang++, gdb and, but for the first, g++ and cmake: those
-# parts are skipped, and the runs take a second or two.
+# Its runs lack clang++, gdb and, but for the first, g++: those parts are
+# skipped, and the runs take a second or two. Each has cmake, which reads the
+# exercises' facts (exercises/facts.cmake).
 #   write-back.sh SOURCE_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 [[ $# == 1 ]] || fail "usage: write-back.sh SOURCE_DIR"
@@ -34,10 +35,10 @@ in_clone commit -qam "the tools under test" >/dev/null || true
 # Their scratch copies in here too, which a killed run leaves.
 mkdir "$work/bin" "$work/bin-exercises" "$work/tmp"
 for tool in bash sh env patch diff cmp sed sha1sum wc cut cat cp mv rm mktemp chmod tail head \
-    dirname git grep tr mkdir sort uname; do
+    dirname git grep tr mkdir sort uname cmake; do
     found=$(command -v "$tool") && ln -s "$found" "$work/bin/$tool"
 done
-for tool in cmake g++ as ld; do
+for tool in g++ as ld; do
     found=$(command -v "$tool") && ln -s "$found" "$work/bin-exercises/$tool"
 done
 status=0
