@@ -112,16 +112,17 @@ if(CMAKE_HOST_WIN32)
 else()
     set(program "${work}/number-swap")
 endif()
-# The page's command. cl has a spelling (common.json) for few of the
-# exercises' g++ options: the rest are left out, and said so.
+# The page's command, whose arguments facts.cmake puts together. cl has a
+# spelling (common.json) for few of the exercises' g++ options: the rest
+# are left out, and said so.
 if(FRONTEND STREQUAL "MSVC")
-    set(options ${facts_CL_OPTIONS})
+    set(style MSVC)
     foreach(option IN LISTS facts_CL_LACKS)
         say("${who}: ${option} left out: cl has no such option")
     endforeach()
     set(error_line "(^|\n)main\\.cpp\\([0-9]+\\)[^\n]*: error ")
 else()
-    set(options ${facts_OPTIONS})
+    set(style GNU)
     set(error_line "(^|\n)main\\.cpp:[0-9]+:[0-9]+: (fatal )?error: ")
 endif()
 
@@ -140,12 +141,11 @@ foreach(standard IN LISTS facts_STANDARDS)
     endif()
     file(REMOVE "${program}")
     if(FRONTEND STREQUAL "MSVC")
-        set(compile "${compiler}" /std:c++${standard} ${facts_CL_WARNINGS} ${FLAGS}
-            ${options} main.cpp "/Fe:${program}")
+        set(output "/Fe:${program}")
     else()
-        set(compile "${compiler}" -std=c++${standard} ${facts_WARNINGS} ${FLAGS}
-            ${options} main.cpp -o "${program}")
+        set(output -o "${program}")
     endif()
+    set(compile "${compiler}" ${facts_${style}_${standard}} ${FLAGS} main.cpp ${output})
     execute_process(COMMAND ${compile} WORKING_DIRECTORY "${work}"
         OUTPUT_VARIABLE messages ERROR_VARIABLE messages RESULT_VARIABLE status)
     file(WRITE "${work}/${outcome}.compiler.txt" "${messages}")

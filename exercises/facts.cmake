@@ -291,7 +291,10 @@ endfunction()
 # after the exercise's own), PREFIX_SANITIZER, PREFIX_ENVIRONMENT (VAR=VALUE
 # items), and for Visual Studio's cl PREFIX_CL_WARNINGS, PREFIX_CL_OPTIONS
 # (cl's spelling of the options it has) and PREFIX_CL_LACKS (those it has
-# not); or number_swap_failure.
+# not); and for each standard NN the compile command's arguments between the
+# compiler and the source, the one place they are put together:
+# PREFIX_GNU_NN for g++ and clang++, PREFIX_MSVC_NN for cl; or
+# number_swap_failure.
 function(number_swap_exercise_facts prefix top stem)
     number_swap_common_facts(common "${top}")
     number_swap_pass_fault()
@@ -350,6 +353,11 @@ exercises/common.json's \"sanitizers\"")
         string(TOUPPER ${fact} upper)
         set(${prefix}_${upper} "${${fact}}" PARENT_SCOPE)
     endforeach()
+    foreach(standard IN LISTS standards)
+        set(${prefix}_GNU_${standard} -std=c++${standard} ${warnings} ${options} PARENT_SCOPE)
+        set(${prefix}_MSVC_${standard} /std:c++${standard} ${cl_warnings} ${cl_options}
+            PARENT_SCOPE)
+    endforeach()
     set(number_swap_failure "" PARENT_SCOPE)
 endfunction()
 
@@ -394,11 +402,19 @@ function(number_swap_facts_json var top)
         number_swap_pass_fault()
         number_swap_json_quote(name "${stem}")
         set(entry "\"stem\": ${name}")
-        foreach(fact IN ITEMS standards fails options)
+        foreach(fact IN ITEMS standards fails options cl_lacks)
             string(TOUPPER ${fact} upper)
             number_swap_json_array(list ${facts_${upper}})
             string(APPEND entry ", \"${fact}\": ${list}")
         endforeach()
+        set(commands)
+        foreach(standard IN LISTS facts_STANDARDS)
+            number_swap_json_array(gnu ${facts_GNU_${standard}})
+            number_swap_json_array(msvc ${facts_MSVC_${standard}})
+            list(APPEND commands "\"${standard}\": {\"g++\": ${gnu}, \"cl\": ${msvc}}")
+        endforeach()
+        list(JOIN commands ", " commands)
+        string(APPEND entry ", \"arguments\": {${commands}}")
         set(sanitizer null)
         if(facts_SANITIZER)
             number_swap_json_quote(sanitizer "${facts_SANITIZER}")

@@ -4,7 +4,8 @@
 # The learner's command under faults of its tools and of its data: each must
 # end it with a non-zero status and one line that names the cause, never an
 # outcome, and leave the last run's outcome as it was; a broken JSON file
-# stops the Python tools' reader too, with the same line; three runs at once
+# stops the Python tools' reader too, with the same line, and a full disk
+# tools/update-copies, with one line of its own; three runs at once
 # into one folder each give the outcome; the folder beside apply-patch.cmake's
 # output holds afterwards what it held, and the output.
 # Of the main.cpp that the lesson's tests take (main-committed.cmake), so
@@ -95,6 +96,19 @@ if [[ -n ${NUMBER_SWAP_OWN_MOUNTS:-} ]]; then
     head -c 1M /dev/zero >"$work/full/fill" 2>/dev/null || true
     faulty "$here/.." "$work/full" "$compiler" "No space left on device"
     umount "$work/full"
+    # And tools/update-copies, whose scratch copy finds no room past its
+    # first 64 KiB (Python takes another TMPDIR where it has none): one line.
+    if [[ -x /usr/bin/python3 ]]; then
+        mount -t tmpfs -o size=64k tmpfs "$work/full"
+        status=0
+        TMPDIR=$work/full /usr/bin/python3 -B "$here/../tools/update-copies" --check \
+            >"$work/out" 2>"$work/err" || status=$?
+        umount "$work/full"
+        if ((status == 0)) || [[ $(wc -l <"$work/err") != 1 ]] ||
+            ! grep -q '^tools/update-copies: .*No space left on device$' "$work/err"; then
+            fail "tools/update-copies on a full disk: status $status, not one line:" "$(cat "$work/err")"
+        fi
+    fi
 else
     echo "not tried here, with no mount namespace of its own: the real compiler on a full disk"
 fi

@@ -428,7 +428,7 @@ def patch_text(patch):
                    if not line.startswith(("# SPDX-", "diff --git ", "index ")))
 
 
-def exercise_data(entry, compilers, warnings, runs, scratch):
+def exercise_data(entry, compilers, runs, scratch):
     work = scratch / entry["stem"]
     work.mkdir()
     done = {compiler: learner(entry, compiler, runs) for compiler in compilers}
@@ -476,7 +476,7 @@ def exercise_data(entry, compilers, warnings, runs, scratch):
             "explanation": [{"p": exercises.inline(item)} if kind == "p" else {"pre": "\n".join(item)}
                             for kind, item in entry["explanation"]],
             "patch": patch_text(entry["patch"]), "source": source, "outcomes": outcomes,
-            "options": " ".join([f"-std=c++{entry['standards'][0]}", *warnings, *entry["options"]])}
+            "options": " ".join(entry["arguments"][entry["standards"][0]]["g++"])}
 
 
 def program_data(top, source, scratch, own):
@@ -591,8 +591,8 @@ def learner_runs(found, top, main, runs):
         said.append(f"exercise{'s' if len(unapplied) > 1 else ''} {join(unapplied)}, whose "
                     f"patch{'es' if len(unapplied) > 1 else ''} no longer appl{'y' if len(unapplied) > 1 else 'ies'} to this main.cpp")
     if altered:
-        said.append(f"exercise{'s' if len(altered) > 1 else ''} {join(altered)}, whose outcome "
-                    "the change alters")
+        said.append(f"exercise{'s' if len(altered) > 1 else ''} {join(altered)}, whose "
+                    f"outcome{'s' if len(altered) > 1 else ''} the change alters")
     return kept, said
 
 
@@ -678,7 +678,8 @@ def fill(data, changed, limits):
         own = ('<p class="own">This is the run of your own <code>main.cpp</code>, changed from the '
                "committed one; the first sentence above describes the committed program.</p>\n")
     if limits:
-        own += f'<p class="not-drawn">Not drawn: {html.escape("; ".join(limits))}.</p>\n'
+        line = html.escape("; ".join(limits)).replace("main.cpp", "<code>main.cpp</code>")
+        own += f'<p class="not-drawn">Not drawn: {line}.</p>\n'
     for key, value in (("POLICY", policy), ("STYLE", style), ("SCRIPT", script), ("PROGRAM", program),
                        ("EXERCISES", embedded({"exercises": data["exercises"]})), ("ANCHORS", anchors), ("NAV", nav),
                        ("OWN", own)):
@@ -768,7 +769,7 @@ def main():
             # Side by side: each works in a folder of its own.
             with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
                 program = pool.submit(program_data, top, source, scratch, own)
-                done = [pool.submit(exercise_data, e, found["compilers"], found["warnings"], runs.resolve(),
+                done = [pool.submit(exercise_data, e, found["compilers"], runs.resolve(),
                                     scratch)
                         for e in found["exercises"]]
                 data = {"program": program.result()[0], "exercises": [d.result() for d in done]}
@@ -778,12 +779,6 @@ def main():
         page = fill(data, own and main_changed(top), limits)
     except (GenerateError, exercises.ExercisesError) as error:
         sys.exit(f"generate.py: {error}")
-    except OSError as error:
-        sys.exit(f"generate.py: {error.filename or 'a file'}: {error.strerror or error}")
-    except KeyboardInterrupt:
-        # Its scratch folder is gone by now, and the page as it was.
-        print("generate.py: interrupted; the page is as it was", file=sys.stderr)
-        sys.exit(130)
     try:
         write_whole(arguments.output, page)
     except OSError as error:
