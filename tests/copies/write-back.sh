@@ -25,10 +25,13 @@ strace=$(command -v strace)
 git -C "$top" rev-parse --verify -q HEAD >/dev/null || skip "$top is not a git clone with a commit"
 clone=$work/clone
 git clone -q "$top" "$clone"
-cp "$top/tools/update-copies" "$clone/tools/"
+for tool in "$top"/tools/*; do
+    [[ ! -f $tool ]] || cp "$tool" "$clone/tools/"
+done
 cp "$top/exercises/refresh-patches.sh" "$clone/exercises/"
 in_clone() { git -C "$clone" -c user.name=write-back-test -c user.email=write-back-test@invalid "$@"; }
-in_clone commit -qam "the tools under test" >/dev/null || true
+in_clone add -A tools exercises
+in_clone diff --cached --quiet || in_clone commit -qm "the tools under test"
 
 # The runs' tools: these alone, so that the slow parts are skipped (the
 # program's run and the exercises but in the first run, the page in all).
@@ -125,7 +128,7 @@ for signal in INT HUP TERM; do
     number=$(kill -l "$signal")
     ((status == 128 + number)) || fail "update-copies, sent SIG$signal at its third rename, exited $status:" "$(shown)"
     if grep -q Traceback "$work/err" || ! tail -n 1 "$work/err" |
-        grep -qx "tools/update-copies: stopped by SIG$signal, after writing back all [0-9]* files it made, each whole"; then
+        grep -qx "tools/update-copies: stopped by SIG$signal, after writing all [0-9]* files it made, each whole"; then
         fail "update-copies, sent SIG$signal, does not end saying so in one line:" "$(cat "$work/err")"
     fi
     for name in "${patches[@]}"; do
