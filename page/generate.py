@@ -244,42 +244,12 @@ def undefined(steps, index, fault, source):
                     "points, to no object: undefined behaviour ([dcl.ref]/5)")
         if after["line"] is None and fault == "0x0":
             # The run's Numbers hold one member, val, at the start of the object.
-            return (f"{name} holds no object's address, and the run was stopped as it touched memory at 0x0, "
-                    f"where {name}->val, which is (*{name}).val, would be: an indirection through a "
-                    "null pointer, undefined behaviour ([expr.unary.op]/1)")
+            return (f"{name} holds no object's address, and the run was stopped as it touched memory "
+                    f"at 0x0, where {name}->val, which is (*{name}).val, would be: an indirection through "
+                    "a null pointer, undefined behaviour ([expr.unary.op]/1)")
         if re.search(rf"\b{re.escape(name)}\s*->|\*\s*{re.escape(name)}\b", line):
             return (f"{name} holds no object's address, so an indirection through it is undefined "
                     "behaviour ([expr.unary.op]/1)")
-    return None
-    line = source_line(source, step["line"])
-    ended = {obj["name"] for obj in step["objects"] if obj["lifetime"] == "ended"}
-    for variable in step["frames"][-1]["variables"]:
-        if variable["kind"] != "pointer":
-            continue
-        name = variable["name"]
-        if variable["points_to"] in ended:
-            gone = variable["points_to"]
-            if re.search(rf"\bdelete\s+{re.escape(name)}\b", line):
-                return (f"{name} holds an invalid pointer value, where {gone} was before its lifetime "
-                        "ended, so deleting it again is undefined behaviour ([expr.delete]/2)")
-            if re.search(rf"\b{re.escape(name)}\s*->|\*\s*{re.escape(name)}\b", line):
-                return (f"{name} holds an invalid pointer value, where {gone} was before its lifetime "
-                        "ended, so an access through it is undefined behaviour ([basic.life]/6)")
-        if variable["value"] != "0x0":
-            continue
-        member = re.search(rf"\b{re.escape(name)}\s*->\s*(\w+)", line)
-        if member:
-            return (f"{name} holds no object's address, so {name}->{member.group(1)}, which is "
-                    f"(*{name}).{member.group(1)}, is an indirection through a null pointer: "
-                    "undefined behaviour ([expr.unary.op]/1)")
-        if re.search(rf"\*\s*{re.escape(name)}\b", line):
-            bound = [v["name"] for f in (next_step or {}).get("frames", [])[-1:]
-                     for v in f["variables"] if v["kind"] == "reference" and v["value"] == "0x0"]
-            if bound:
-                return (f"{name} holds no object's address, so *{name} refers to no object, and "
-                        f"binding the reference {bound[0]} to it is undefined behaviour ([dcl.ref]/5)")
-            return (f"{name} holds no object's address, so *{name} is an indirection through a "
-                    "null pointer: undefined behaviour ([expr.unary.op]/1)")
     return None
 
 

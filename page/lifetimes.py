@@ -103,7 +103,8 @@ def pointer_faults(where, step):
                 faults.append(f"{where}: {variable['name']} in {frame['function']} is drawn pointing to "
                               f"{target}, which has ended")
     caption = step.get("caption", "")
-    faults += [f"{where}: the caption says a pointer or reference names {gone} as if there, though it has ended: "
-               f"{caption}"
-               for gone in sorted(ended) if any(f"{words}{gone}" in caption for words in ("points to ", "&", "refers to "))]
+    for gone in sorted(ended):
+        if any(f"{words}{gone}" in caption for words in ("points to ", "&", "refers to ")):
+            faults.append(f"{where}: the caption speaks of {gone} as if it were there, though it has ended: "
+                          f"{caption}")
     return faults
