@@ -35,19 +35,22 @@ new_exercise() {
 }
 
 # Each wrong start: status 1, its one line, and the clone as it was.
-# case: the line's words | the arguments
+# case: the line's words | the arguments, with @FILE for $work/FILE.cpp
 cases=(
-    "is not N-short-name|24_swap --change $work/changed.cpp --title x"
-    "has the number 1 already|1-again --change $work/changed.cpp --title x"
-    "\"sanitizer\" names nope, which is not one of exercises/common.json's|$stem --change $work/changed.cpp --title x --sanitizer nope"
-    "\"fails\" names 14, which is not one of its \"standards\"|$stem --change $work/changed.cpp --title x --fails 14"
-    "is main.cpp unchanged|$stem --change $work/unchanged.cpp --title x"
-    "$work/none.cpp: No such file or directory|$stem --change $work/none.cpp --title x"
-    "main.cpp differs from the committed one|$stem --change $work/changed.cpp --title x --edit-main"
+    "is not N-short-name|24_swap --change @changed --title x"
+    "has the number 1 already|1-again --change @changed --title x"
+    "\"sanitizer\" names nope, which is not one of exercises/common.json's|$stem --change @changed --title x --sanitizer nope"
+    "\"fails\" names 14, which is not one of its \"standards\"|$stem --change @changed --title x --fails 14"
+    "is main.cpp unchanged|$stem --change @unchanged --title x"
+    "none.cpp: No such file or directory|$stem --change @none --title x"
+    "main.cpp differs from the committed one|$stem --change @changed --title x --edit-main"
 )
 for case in "${cases[@]}"; do
     IFS='|' read -r words arguments <<<"$case"
     read -ra arguments <<<"$arguments"
+    for i in "${!arguments[@]}"; do
+        [[ ${arguments[i]} != @* ]] || arguments[i]=$work/${arguments[i]#@}.cpp
+    done
     if [[ ${arguments[-1]} == --edit-main ]]; then
         unset 'arguments[-1]'
         echo "// a learner's line" >>"$clone/main.cpp"
