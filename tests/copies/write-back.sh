@@ -11,7 +11,8 @@
 #   run goes on, and its files are the others' reference;
 # - killed (SIGKILL) between two of its renames, every file is whole; and
 #   stopped by SIGINT, SIGHUP or SIGTERM there, it writes them all, says one
-#   line, and leaves nothing of its own behind.
+#   line, and leaves nothing of its own behind;
+# - a failure's message names no scratch copy, which is gone when it is read.
 # Its runs lack clang++, gdb and, but for the first, g++: those parts are
 # skipped, and the runs take a second or two. Each has cmake, which reads the
 # exercises' facts (exercises/facts.cmake).
@@ -107,7 +108,18 @@ for signal in KILL INT HUP TERM; do
     run_in "$(case_clone "$signal")" "$strace" -qq -o /dev/null -e trace=rename,renameat,renameat2 \
         -e "inject=rename,renameat,renameat2:signal=SIG$signal:when=3" &
 done
+# A failure whose message would name the scratch copy, which is gone when
+# it is read: a main.cpp that does not compile.
+broken=$(case_clone broken)
+sed -i 's/A\.swap(&B);/A.swap(\&B)/' "$broken/main.cpp"
+PATH_FOR_RUN=$work/bin-exercises:$work/bin run_in "$broken" &
 wait
+
+if [[ $(cat "$broken.status") != 1 ]] || ! grep -q '(the scratch copy)/runs/number-swap' "$broken.err"; then
+    fail "update-copies with a main.cpp that does not compile exited $(cat "$broken.status"), or did not say (the scratch copy):" "$(shown "$broken")"
+fi
+! grep -qF "$work/tmp" "$broken.err" ||
+    fail "update-copies names its scratch copy, which is gone by the time it is read:" "$(shown "$broken")"
 
 [[ $(cat "$edit.status") == 1 ]] ||
     fail "update-copies exited $(cat "$edit.status") with files changed while it ran:" "$(shown "$edit")"
