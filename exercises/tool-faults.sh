@@ -151,7 +151,11 @@ except exercises.ExercisesError as error:
     fi
 done
 
-# Three runs at once, into one folder: each its own folder, each the outcome.
+# Three runs at once, into one folder: each its own folder, each the outcome,
+# and a file of someone else's there, named as an outcome of a standard
+# that the exercise lacks, kept.
+mkdir -p "$work/shared"
+echo notes >"$work/shared/c++20.txt"
 for run in 1 2 3; do
     "$cmake" -DNAME=7-by-value-copyable "-DCOMPILER=$compiler" "-DMAIN=$main" "-DDIR=$work/shared" \
         -P "$here/exercise.cmake" >"$work/shared-$run.txt" 2>&1 &
@@ -163,6 +167,8 @@ for run in 1 2 3; do
     cmp "$work/shared-$run.txt" "$here/7-by-value-copyable/c++17.txt" ||
         fail "run $run at the same time as others showed another outcome:" "$(cat "$work/shared-$run.txt")"
 done
+[[ $(cat "$work/shared/c++20.txt" 2>/dev/null) == notes ]] ||
+    fail "the learner's command removed or changed c++20.txt in its folder, a file it did not make"
 
 # apply-patch.cmake in a folder of someone else's: afterwards it holds what
 # it held, untouched, and the output and the lock alone besides.
