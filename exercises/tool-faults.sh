@@ -5,7 +5,8 @@
 # end it with a non-zero status and one line that names the cause, never an
 # outcome, and leave the last run's outcome as it was; a broken JSON file
 # stops the Python tools' reader too, with the same line, and a full disk
-# tools/update-copies, with one line of its own; three runs at once
+# tools/update-copies, with one line of its own, as does Ctrl-C a Python
+# tool; three runs at once
 # into one folder each give the outcome; the folder beside apply-patch.cmake's
 # output holds afterwards what it held, and the output.
 # Of the main.cpp that the lesson's tests take (main-committed.cmake), so
@@ -150,6 +151,19 @@ except exercises.ExercisesError as error:
             "$(cat "$work/err")"
     fi
 done
+cp "$work/common.json" "$work/clone/exercises/common.json"
+echo '{}' >"$work/clone/exercises/1-hello/exercise.json"
+
+# A Python tool stopped by Ctrl-C (SIGINT) as it waits to read
+# exercises/README.md, a pipe that no one writes: one line, status 130.
+rm "$work/clone/exercises/README.md"
+mkfifo "$work/clone/exercises/README.md"
+status=0
+timeout --preserve-status -s INT 2 "$python" -B "$work/clone/exercises/check_commands.py" \
+    "$work/clone" >"$work/out" 2>"$work/err" || status=$?
+if ((status != 130)) || [[ $(cat "$work/err") != "check_commands.py: interrupted" ]]; then
+    fail "check_commands.py, interrupted: status $status, not 130 and one line:" "$(cat "$work/err")"
+fi
 
 # Three runs at once, into one folder: each its own folder, each the outcome,
 # and a file of someone else's there, named as an outcome of a standard
