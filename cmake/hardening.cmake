@@ -18,7 +18,9 @@ include("${PROJECT_SOURCE_DIR}/exercises/facts.cmake")
 # both the build and the commands of the lesson take.
 number_swap_common_facts(number_swap_common "${PROJECT_SOURCE_DIR}")
 if(number_swap_failure)
-    message(FATAL_ERROR "number-swap: ${number_swap_failure}")
+    # The line whole, as CMake would wrap it.
+    message(NOTICE "number-swap: ${number_swap_failure}")
+    message(FATAL_ERROR "number-swap: exercises/common.json: see the line above")
 endif()
 set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/exercises/common.json")

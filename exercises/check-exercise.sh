@@ -141,7 +141,7 @@ holds() {
 
 if [[ $build == does-not-compile ]]; then
     expected=$folder/$outcome.$compiler.first-error.txt
-    [[ -f $expected ]] || skip "exercises/$name has no first error of $compiler as C++$standard"
+    [[ -f $expected ]] || skip "exercises/$name has no first error of $compiler as C++$standard: tools/update-copies writes it"
     [[ -f $learner/$outcome.first-error.txt ]] ||
         fail "$name: expected a compile error as C++$standard, but exercise-$name compiled it"
     got=$learner/$outcome.first-error.txt
@@ -166,7 +166,7 @@ sh -c 'env "$@"; echo "exit status $?"' sh ${environment[@]+"${environment[@]}"}
     >"$work/stdout.txt" 2>"$work/stderr.txt"
 if grep -q 'LeakSanitizer has encountered a fatal error' "$work/stderr.txt"; then
     cat "$work/stderr.txt"
-    skip "LeakSanitizer cannot run here"
+    skip "LeakSanitizer cannot run here: it stops under a tracer (gdb, strace) and where ptrace is not allowed"
 fi
 for run in "the build's program:$work/stdout.txt:$work/stderr.txt" \
     "exercise-$name:$learner/$outcome.txt:$learner/$outcome.stderr.txt"; do

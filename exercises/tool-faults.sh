@@ -5,7 +5,8 @@
 # end it with a non-zero status and one line that names the cause, never an
 # outcome, and leave the last run's outcome as it was; a broken JSON file
 # stops the Python tools' reader too, with the same line, and a full disk
-# tools/update-copies, with one line of its own; three runs at once
+# tools/update-copies, with one line of its own, as does Ctrl-C a Python
+# tool; three runs at once
 # into one folder each give the outcome; the folder beside apply-patch.cmake's
 # output holds afterwards what it held, and the output.
 # Of the main.cpp that the lesson's tests take (main-committed.cmake), so
@@ -150,8 +151,25 @@ except exercises.ExercisesError as error:
             "$(cat "$work/err")"
     fi
 done
+cp "$work/common.json" "$work/clone/exercises/common.json"
+echo '{}' >"$work/clone/exercises/1-hello/exercise.json"
 
-# Three runs at once, into one folder: each its own folder, each the outcome.
+# A Python tool stopped by Ctrl-C (SIGINT) as it waits to read
+# exercises/README.md, a pipe that no one writes: one line, status 130.
+rm "$work/clone/exercises/README.md"
+mkfifo "$work/clone/exercises/README.md"
+status=0
+timeout --preserve-status -s INT 2 "$python" -B "$work/clone/exercises/check_commands.py" \
+    "$work/clone" >"$work/out" 2>"$work/err" || status=$?
+if ((status != 130)) || [[ $(cat "$work/err") != "check_commands.py: interrupted" ]]; then
+    fail "check_commands.py, interrupted: status $status, not 130 and one line:" "$(cat "$work/err")"
+fi
+
+# Three runs at once, into one folder: each its own folder, each the outcome,
+# and a file of someone else's there, named as an outcome of a standard
+# that the exercise lacks, kept.
+mkdir -p "$work/shared"
+echo notes >"$work/shared/c++20.txt"
 for run in 1 2 3; do
     "$cmake" -DNAME=7-by-value-copyable "-DCOMPILER=$compiler" "-DMAIN=$main" "-DDIR=$work/shared" \
         -P "$here/exercise.cmake" >"$work/shared-$run.txt" 2>&1 &
@@ -163,6 +181,8 @@ for run in 1 2 3; do
     cmp "$work/shared-$run.txt" "$here/7-by-value-copyable/c++17.txt" ||
         fail "run $run at the same time as others showed another outcome:" "$(cat "$work/shared-$run.txt")"
 done
+[[ $(cat "$work/shared/c++20.txt" 2>/dev/null) == notes ]] ||
+    fail "the learner's command removed or changed c++20.txt in its folder, a file it did not make"
 
 # apply-patch.cmake in a folder of someone else's: afterwards it holds what
 # it held, untouched, and the output and the lock alone besides.

@@ -41,7 +41,7 @@ engine firefox firefox-esr firefox-esr node
 }
 engine webkit webkit2gtk-driver WebKitWebDriver xvfb-run
 read -ra engines <<<"${engines[*]}"
-((${#engines[@]} > 0)) || skip "no browser engine is installed"
+((${#engines[@]} > 0)) || skip "no browser engine is installed (Debian's packages chromium and chromium-driver, firefox-esr, or webkit2gtk-driver and xvfb)"
 [[ ${NUMBER_SWAP_STRICT_CHECKS:-} != 1 || ${#missing[@]} == 0 ]] || fail "not installed: ${missing[*]}"
 
 # WebKitGTK needs a display, even for a page nobody sees.

@@ -340,6 +340,9 @@ return {
     text: e.innerText.trim(), address: e.getAttribute("data-address"), lifetime: e.getAttribute("data-lifetime")}])),
   names,
   pointers: Object.fromEntries(all("#memory [data-pointer]").map((e) => [e.dataset.pointer, e.dataset.pointsTo])),
+  arrows: all("#memory [data-pointer]").map((e) => ({
+    name: e.dataset.pointer, to: e.dataset.pointsTo, ended: e.hasAttribute("data-ended"), text: e.innerText.trim()})),
+  dangling: all("#memory path.arrow.dangling").length,
   ub: all("[data-ub]").filter((e) => e.offsetParent !== null).length,
   output: document.getElementById("output").innerText.replace(/\\n$/, ""),
   last: document.getElementById("next").disabled,
@@ -376,10 +379,13 @@ def steps(e):
 def check_lifetimes(where, run):
     """The contract of every step: each object drawn once, with its address
     and one of the five lifetimes, never back to an earlier one, and drawn
-    from its first appearance until at least the step after it ended. An
-    object is its storage: a name can pass to another (the vector's new
-    copies[0]), and storage can hold a new object once the old one ended."""
+    from its first appearance until at least the step after it ended, one
+    name for each object and never one name for two; a pointer or this to
+    an ended object drawn as an invalid pointer value and a reference to
+    one as bound where it was, never as pointing or referring to it. Storage can hold a new object once the old one ended."""
     reached, ended_at, before = {}, {}, set()
+    generation, name_of, object_of = {}, {}, {}  # address -> objects there before; (address, that) <-> name
+    misnamed = set()  # said once each
     for number, step in enumerate(run, 1):
         at = f"{where}, step {number}"
         check(len(step["names"]) == len(set(step["names"])), f"{at}: an object drawn twice: {step['names']}")
@@ -398,9 +404,23 @@ def check_lifetimes(where, run):
                 check(False, f"{at}: {name} at {address} goes back from {lifetimes.LIFETIMES[old]} to {lifetime}")
             if anew:
                 ended_at.pop(address, None)
+            if old is None or anew:
+                generation[address] = generation.get(address, -1) + 1
+            known = (address, generation[address])
+            if name_of.setdefault(known, name) != name or object_of.setdefault(name, known) != known:
+                check(known in misnamed, f"{at}: {name} at {address}: an object renamed, or a name given to two objects")
+                misnamed.add(known)
             reached[address] = level
             if lifetime == "ended":
                 ended_at.setdefault(address, number)
+        for arrow in step["arrows"]:
+            gone = step["objects"].get(arrow["to"], {}).get("lifetime") == "ended"
+            check(not gone or (arrow["ended"] and not any(f"{words}{arrow['to']}" in arrow["text"]
+                                                          for words in ("points to ", "&", "refers to "))),
+                  f"{at}: {arrow['name']} is drawn pointing to {arrow['to']}, which has ended: {arrow['text']!r}")
+        dangling = [a for a in step["arrows"] if a["ended"] and a["to"] in step["objects"]]
+        check(step["dangling"] == len(dangling),
+              f"{at}: {step['dangling']} arrows drawn dangling, for {len(dangling)} to ended objects")
         for address in before - now:
             check(address in ended_at and ended_at[address] < number - 1,
                   f"{at}: the object at {address} no longer drawn, though it had not ended a step before")

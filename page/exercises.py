@@ -1,12 +1,13 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 """The exercises' registry for the Python tools: each exercises/STEM/ folder
-(its change.patch, its facts in exercise.json, its outcome files),
-exercises/common.json, and only the prose of each exercise's section of
-exercises/README.md (title, change, question, explanation), without the
-blocks that tools/update-copies writes there. The page's generator, its
-browser test and tools/update-copies (facts() alone) read the exercises
-here, so that none keeps a list of its own."""
+(its change.patch, its outcome files), the facts of its exercise.json and
+of exercises/common.json as exercises/facts.cmake reads them, and of each
+exercise's section of exercises/README.md its prose (title, change,
+question, explanation), without the blocks that tools/update-copies writes
+there, and the lines of its command blocks. The page's generator, its
+browser test, check_commands.py and tools/update-copies (facts() alone)
+read the exercises here, so that none keeps a reader of its own."""
 import html
 import json
 import re

@@ -107,6 +107,11 @@ def source_line(source, number):
 
 def arrow_words(variable):
     """What a pointer, this or a reference holds, in the standard's words."""
+    if variable.get("ended") and variable["kind"] == "reference":
+        return f"{variable['name']} is bound where {variable['refers_to']} was, whose lifetime has ended"
+    if variable.get("ended"):
+        return (f"{variable['name']} holds an invalid pointer value, where {variable['points_to']} "
+                "was before its lifetime ended")
     if variable["kind"] == "this":
         return f"this = &{variable['points_to']}" if variable["points_to"] else \
             f"this holds {variable['value']}"
@@ -130,18 +135,44 @@ def constructed_by_function(step, name):
         v["kind"] == "this" and v["points_to"] == name for v in newest["variables"])
 
 
-def lifetime_words(step, previous, obj, old, later, source):
+def parameter_of(steps, name):
+    """The function whose parameter taken by value the object is, or None."""
+    return next((frame["function"] for step in steps for frame in step["frames"]
+                 for v in frame["variables"] if v.get("object") == name and v.get("parameter")), None)
+
+
+def library_order(step, name, holder, later_steps):
+    """Where std::vector makes an element after one that follows it in the
+    vector: that order is its library's, which the words say."""
+    vector = holder.split()[1]
+    alive = {o["name"] for o in step["objects"] if o["lifetime"] == "alive"}
+    for later in later_steps:
+        for frame in later["frames"]:
+            for v in frame["variables"]:
+                if v["kind"] == "vector" and v["name"] == vector and name in (v["value"] or "").split(", "):
+                    elements = v["value"].split(", ")
+                    made = [e for e in elements[elements.index(name) + 1:] if e in alive]
+                    if made:
+                        return (f"; std::vector has made {' and '.join(made)} first: the order in which "
+                                "it makes the new elements is this library's, libstdc++'s, not a rule of C++")
+                    return ""
+    return ""
+
+
+def lifetime_words(step, previous, obj, old, later, source, steps, index):
     """What a change of an object's lifetime says, or None."""
     name = obj["name"]
     state = obj["lifetime"]
     if state == "constructing" and old != "constructing":
         holder = later(name)
         if not constructed_by_function(step, name):
-            where = ""
+            where, order = "", ""
             if holder is not None and holder.startswith("vector "):
                 where = f", in place, by the code of std::vector for {holder.split()[1]}"
-            return (f"{of(name, 'copy constructor')} starts{where}: the one the compiler writes, run "
-                    f"inline with no function of its own; {of(name, 'lifetime')} begins when it completes")
+                order = library_order(step, name, holder, steps[index:])
+            return (f"{of(name, 'copy constructor')} starts{where}: the one the compiler defines, a "
+                    "function, whose code g++ writes inline in this build, so that no call of it is seen; "
+                    f"{of(name, 'lifetime')} begins when it completes{order}")
         holders = [f["function"] for f in step["frames"] if any(v.get("object") == name for v in f["variables"])]
         caller = step["frames"][-2]["function"] if len(step["frames"]) > 1 else None
         if not holders and holder is not None:
@@ -163,46 +194,63 @@ def lifetime_words(step, previous, obj, old, later, source):
             return f"{of(name, 'constructor')} has returned: {of(name, 'lifetime')} has begun"
         return f"{of(name, 'copy')} is complete: {of(name, 'lifetime')} has begun"
     if state == "destroying" and old != "destroying":
+        took = parameter_of(steps[:index], name)
+        running = [f["function"] for f in step["frames"]]
+        if took is not None and took not in running and len(running) > 1:
+            return (f"{of(name, 'destructor')} starts, called from {running[-2]} once {took} has returned: "
+                    "whether a parameter is destroyed when its function returns or at the end of the "
+                    "full-expression that calls it is the implementation's choice ([expr.call]/4), and "
+                    f"this build makes the caller destroy it; {of(name, 'lifetime')} ends as it starts")
         return f"{of(name, 'destructor')} starts; {of(name, 'lifetime')} ends as it starts"
     if state == "ended" and old == "destroying":
         return f"{name} is destroyed"
     return None
 
 
-def undefined(step, next_step, source):
-    """What makes the line about to run undefined behaviour, or None: an
-    indirection through a null pointer of the newest frame."""
+def undefined(steps, index, fault, source):
+    """What makes the line about to run undefined behaviour, or None, by
+    what the run did next: through a pointer of the newest frame, a
+    destructor run and the storage freed again where an object has ended
+    (a second delete), a reference bound where a null pointer points, or
+    the signal that a touch of memory at a null pointer's object raised.
+    An access that raised nothing the run cannot show: for those the line
+    itself is read."""
+    step = steps[index]
     if not step["frames"] or step["line"] is None:
         return None
+    after = steps[index + 1] if index + 1 < len(steps) else {"frames": [], "line": None}
+    newest = after["frames"][-1] if after["frames"] else None
     line = source_line(source, step["line"])
-    ended = {obj["name"] for obj in step["objects"] if obj["lifetime"] == "ended"}
     for variable in step["frames"][-1]["variables"]:
         if variable["kind"] != "pointer":
             continue
-        name = variable["name"]
-        if variable["points_to"] in ended:
+        name, held = variable["name"], variable["value"]
+        if variable.get("ended"):
             gone = variable["points_to"]
-            if re.search(rf"\bdelete\s+{re.escape(name)}\b", line):
-                return (f"{name} points to where {gone} was, whose lifetime has ended, so deleting "
-                        f"it again is undefined behaviour ([expr.delete]/2)")
+            destroyed = newest is not None and newest["function"].startswith("Number::~Number") and any(
+                v["kind"] == "this" and v["value"] == held for v in newest["variables"])
+            if destroyed and any(held in later.get("freed", []) for later in steps[index + 1:]):
+                return (f"{name} holds an invalid pointer value, where {gone} was before its lifetime "
+                        "ended, and the line deletes it again, running a destructor there and freeing "
+                        "the storage a second time: undefined behaviour ([expr.delete]/2)")
             if re.search(rf"\b{re.escape(name)}\s*->|\*\s*{re.escape(name)}\b", line):
-                return (f"{name} points to where {gone} was, whose lifetime has ended, so an access "
-                        f"through it is undefined behaviour ([basic.life]/6)")
-        if variable["value"] != "0x0":
+                return (f"{name} holds an invalid pointer value, where {gone} was before its lifetime "
+                        "ended, so an access through it is undefined behaviour ([basic.life]/6)")
+        if held != "0x0":
             continue
-        member = re.search(rf"\b{re.escape(name)}\s*->\s*(\w+)", line)
-        if member:
-            return (f"{name} holds no object's address, so {name}->{member.group(1)}, which is "
-                    f"(*{name}).{member.group(1)}, is an indirection through a null pointer: "
-                    "undefined behaviour ([expr.unary.op]/1)")
-        if re.search(rf"\*\s*{re.escape(name)}\b", line):
-            bound = [v["name"] for f in (next_step or {}).get("frames", [])[-1:]
-                     for v in f["variables"] if v["kind"] == "reference" and v["value"] == "0x0"]
-            if bound:
-                return (f"{name} holds no object's address, so *{name} refers to no object, and "
-                        f"binding the reference {bound[0]} to it is undefined behaviour ([dcl.ref]/5)")
-            return (f"{name} holds no object's address, so *{name} is an indirection through a "
-                    "null pointer: undefined behaviour ([expr.unary.op]/1)")
+        bound = [v["name"] for v in (newest or {"variables": []})["variables"]
+                 if v["kind"] == "reference" and v["value"] == "0x0"]
+        if bound:
+            return (f"{name} holds no object's address, and the reference {bound[0]} is bound where it "
+                    "points, to no object: undefined behaviour ([dcl.ref]/5)")
+        if after["line"] is None and fault == "0x0":
+            # The run's Numbers hold one member, val, at the start of the object.
+            return (f"{name} holds no object's address, and the run was stopped as it touched memory "
+                    f"at 0x0, where {name}->val, which is (*{name}).val, would be: an indirection through "
+                    "a null pointer, undefined behaviour ([expr.unary.op]/1)")
+        if re.search(rf"\b{re.escape(name)}\s*->|\*\s*{re.escape(name)}\b", line):
+            return (f"{name} holds no object's address, so an indirection through it is undefined "
+                    "behaviour ([expr.unary.op]/1)")
     return None
 
 
@@ -210,7 +258,7 @@ def this_of(frame):
     return [v["value"] for v in frame["variables"] if v["kind"] == "this"]
 
 
-def captions(steps, source):
+def captions(steps, source, fault):
     """One sentence per step: what has just happened, and the line next;
     the step where the run reaches undefined behaviour says so, and the
     steps after it that they show one possible outcome."""
@@ -243,9 +291,7 @@ def captions(steps, source):
                 order = lifetimes.LIFETIMES.index
                 if old is not None and order(old["lifetime"]) <= order(obj["lifetime"]):
                     old_state = old["lifetime"]
-                    if old["name"] != obj["name"]:
-                        ends.append(f"{old['name']} is now called {obj['name']}")
-                words = lifetime_words(step, previous, obj, old_state, later_holder(index), source)
+                words = lifetime_words(step, previous, obj, old_state, later_holder(index), source, steps, index)
                 if words:
                     (starts if obj["lifetime"] in ("constructing", "destroying") else ends).append(words)
                 elif obj["changed"] and old_state == obj["lifetime"]:
@@ -269,8 +315,7 @@ def captions(steps, source):
             elif frames and len(frames) < len(old_frames):
                 said.append(f"back in {frames[-1]['function']}")
             said += starts + values
-        ub = None if reached else undefined(step, steps[index + 1] if index + 1 < len(steps) else None,
-                                            source)
+        ub = None if reached else undefined(steps, index, fault, source)
         if step["line"] is None:
             said.append(step["caption"])  # the run's end, said by build_run
         else:
@@ -304,13 +349,15 @@ def build_run(entry, standard, work):
     else:
         ending = f"the program ended with exit status {data['status']}."
     end = {"line": None, "frames": [], "objects": data["steps"][-1]["objects"] if data["steps"] else [],
-           "output": data["output"], "caption": ending}
+           "output": data["output"], "caption": ending, "freed": data["freed"]}
     check_trace(data["steps"], end, entry["stem"], source)
     steps = data["steps"] + [end]
-    captions(steps, source)
-    # Each step's output is the start of the run's: its length says it.
+    captions(steps, source, data["fault"])
+    # Each step's output is the start of the run's: its length says it. What
+    # was freed only the captions read.
     for step in steps:
         step["output"] = len(step["output"])
+        step.pop("freed", None)
     result = {"kind": "run", "standard": standard, "steps": steps, "output": data["output"],
               "signal": data["signal"], "status": data["status"]}
     return result, data

@@ -8,5 +8,5 @@
 source "${BASH_SOURCE%/*}/../tests/lib.sh"
 here=${BASH_SOURCE%/*}
 need gdb g++
-[[ -x /usr/bin/python3 ]] || skip "Debian's /usr/bin/python3 is not installed"
+[[ -x /usr/bin/python3 ]] || skip "/usr/bin/python3 is not installed (Debian's package python3)"
 /usr/bin/python3 -B "$here/lifetimes_test.py" "$1"

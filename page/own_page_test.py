@@ -13,6 +13,7 @@ line what it does not draw: what each edit brings, and nothing else.
 
 usage: own_page_test.py TOP
 """
+import argparse
 import html
 import re
 import subprocess
@@ -94,9 +95,9 @@ def check(name, tree, expected_limits):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: own_page_test.py TOP")
-    top = Path(sys.argv[1]).resolve()
+    parser = argparse.ArgumentParser(prog="own_page_test.py", description=__doc__.split("\n\n")[0])
+    parser.add_argument("top", metavar="TOP", type=Path, help="the top of the clone")
+    top = parser.parse_args().top.resolve()
     faults = []
     with tempfile.TemporaryDirectory() as scratch:
         tree = Path(scratch) / "tree"
@@ -124,4 +125,10 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except KeyboardInterrupt:
+        print("own_page_test.py: interrupted", file=sys.stderr)
+        sys.exit(130)
+    except OSError as error:
+        sys.exit(f"own_page_test.py: {error}")

@@ -161,7 +161,9 @@
       // this is a prvalue: the address it holds, with none of its own.
       node.setAttribute("data-pointer", v.name);
       node.setAttribute("data-points-to", v.points_to || "");
-      const held = valueSpan(v.points_to ? `this = &${v.points_to}` : `this = ${v.value}`, v.changed);
+      if (v.ended) node.setAttribute("data-ended", "");
+      const held = valueSpan(v.ended ? `this holds an invalid pointer value: ${v.points_to} has ended`
+        : v.points_to ? `this = &${v.points_to}` : `this = ${v.value}`, v.changed);
       held.classList.add("name");
       node.append(held, span("type", v.type), span("address", `holds ${v.value}, no address of its own`));
       return node;
@@ -170,7 +172,9 @@
     if (v.kind === "reference") {
       node.setAttribute("data-pointer", v.name);
       node.setAttribute("data-points-to", v.refers_to || "");
-      node.append(valueSpan(v.refers_to ? `refers to ${v.refers_to}` : "refers to no object", v.changed));
+      if (v.ended) node.setAttribute("data-ended", "");
+      node.append(valueSpan(v.ended ? `bound where ${v.refers_to} was: it has ended`
+        : v.refers_to ? `refers to ${v.refers_to}` : "refers to no object", v.changed));
       return node;
     }
     if (v.address) node.append(span("address", `lives at ${v.address}`));
@@ -179,8 +183,11 @@
     } else if (v.kind === "pointer") {
       node.setAttribute("data-pointer", v.name);
       node.setAttribute("data-points-to", v.points_to || "");
-      const target = v.points_to ? `points to ${v.points_to}` : v.value === "0x0" ? "null: points to no object"
-        : "points to no object";
+      // An ended object's address is an invalid pointer value: it points to nothing there.
+      if (v.ended) node.setAttribute("data-ended", "");
+      const target = v.ended ? `an invalid pointer value: ${v.points_to} has ended`
+        : v.points_to ? `points to ${v.points_to}` : v.value === "0x0" ? "null: points to no object"
+          : "points to no object";
       node.append(span("address", `holds ${v.value}`), valueSpan(target, v.changed));
     } else {
       const elements = [v.value].flat().join(", ");
@@ -247,8 +254,13 @@
     const marker = svg("marker", { id: "head", viewBox: "0 0 10 10", refX: "8", refY: "5",
       markerWidth: "3.5", markerHeight: "3.5", orient: "auto-start-reverse" });
     marker.append(svg("path", { d: "M0,0 L10,5 L0,10 z", class: "head" }));
+    // The arrow of an invalid pointer value, or of a reference to an ended object, ends in a
+    // cross short of the object's box: it points to nothing.
+    const cross = svg("marker", { id: "dangling", viewBox: "0 0 10 10", refX: "5", refY: "5",
+      markerWidth: "3.5", markerHeight: "3.5" });
+    cross.append(svg("path", { d: "M1,1 L9,9 M9,1 L1,9", class: "cross" }));
     const defs = svg("defs", {});
-    defs.append(marker);
+    defs.append(marker, cross);
     image.append(defs);
     const arrows = [];
     memory.querySelectorAll("[data-pointer]").forEach((from) => {
@@ -271,8 +283,11 @@
       const x = right + gap * (i + 1);
       const y1 = a.top + a.height / 2 - box.top;
       const y2 = b.top + (b.height * k) / (entries.get(to) + 1) - box.top;
-      image.append(svg("path", { d: `M${a.right - box.left},${y1} H${x} V${y2} H${b.right - box.left + 2}`,
-        class: "arrow", "marker-end": "url(#head)" }));
+      const dangling = from.hasAttribute("data-ended");
+      // A dangling arrow stops in its own lane, crossing no other, short of the box.
+      const end = dangling ? x - gap / 2 : b.right - box.left + 2;
+      image.append(svg("path", { d: `M${a.right - box.left},${y1} H${x} V${y2} H${end}`,
+        class: dangling ? "arrow dangling" : "arrow", "marker-end": dangling ? "url(#dangling)" : "url(#head)" }));
     });
     memory.append(image);
   }

@@ -16,12 +16,17 @@ gdb with Python.
 The format, which generate.py completes (the captions, "ub", "after_ub";
 "output" becomes a length) and page.js draws:
 
-  run:      {"steps": [Step...], "output": str, "signal": str|null, "status": int|null}
+  run:      {"steps": [Step...], "output": str, "signal": str|null, "status": int|null,
+             "fault": str|null,       where a SIGSEGV or SIGBUS says the run touched memory: that
+                                      address, as shown
+             "freed": [str]}          storage freed after the last step, as Step's
   Step:     {"line": int|null,        the line about to run; null in the final step
              "caption": str,          what has just happened, in the standard's words
              "output": int,           the length of the run's output so far
              "ub": str,               only where the run reaches undefined behaviour: what, and the rule
              "after_ub": true,        only on the steps after it: one possible outcome, not a rule
+             "freed": [str],          only where storage was freed (operator delete) since the
+                                      step before: the addresses it was given, as shown
              "frames": [{"function": str, "line": int, "variables": [Variable...]}],
              "objects": [Object...]}  every Number, from its storage's first appearance
                                       until at least the step after its lifetime ended
@@ -29,8 +34,9 @@ The format, which generate.py completes (the captions, "ub", "after_ub";
              "lifetime": "not-yet"|"constructing"|"alive"|"destroying"|"ended"}
             drawn once a step, by the variable of kind object that is it or else
             among the objects that no variable is; a name is its variable's or
-            its vector element's (the older of two the same "the old NAME"), else
-            "the Number at ADDRESS"
+            its vector element's, else "the Number at ADDRESS", and one object's
+            for the whole run: of two or more objects that would have the same
+            name, each is "the first NAME", "the second NAME" and so on
   Variable: {"name": str, "type": str, "kind": "object"|"pointer"|"reference"|"this"|"value"|"vector",
              "address": str|null,     where it lives; null for a reference and for this
              "value": ...,            pointer and this: the address held ("0x0" for null);
@@ -40,7 +46,11 @@ The format, which generate.py completes (the captions, "ub", "after_ub";
                                       ", "-separated, or "empty"; value: as gdb prints it;
                                       null if not set yet
              "object": str,           kind object: the Number it is
+             "parameter": true,       only on a kind object that is a parameter of its function
              "points_to": str,        pointer and this: the Number at the address held, "" for none
+             "ended": true,           only on a pointer, this or reference whose Number has ended:
+                                      a pointer or this holds an invalid pointer value; points_to
+                                      or refers_to names the Number that was there
              "refers_to": str,        reference: the Number it refers to, "" for none
              "changed": bool}         the step changed its value
 
@@ -52,7 +62,10 @@ destructor and on the allocator's construct stop the run there, also
 inside library code. A copy that the compiler writes inline has no
 function to stop in: when a Number is found made with no constructor seen,
 a step at the line that made it, drawn "constructing", comes before the
-step where it is alive.
+step where it is alive. A function that takes a Number by value is
+followed back into its caller, a step there, before whoever destroys
+the parameter does: where a parameter is destroyed is the compiler's
+choice, and the step shows the one this build makes.
 
 Output helpers and library code are one step each: stepping never stays in
 them. Addresses are moved by a fixed amount per region (the stack from
@@ -139,9 +152,10 @@ class Trace:
         self.at = {}  # address -> the Life drawn there
         self.main_base = None
 
-    def place(self, address):
-        """The address's region, "stack" or "heap", and the address as shown."""
-        maps = regions()
+    def place(self, address, maps=None):
+        """The address's region, "stack" or "heap", and the address as shown
+        (by the kernel's map of the run as it is, or as it was: maps)."""
+        maps = maps or regions()
         low, high = maps.get("[stack]", (0, 0))
         if low <= address < high:
             return "stack", hex(address - self.main_base + STACK_BASE)
@@ -152,6 +166,12 @@ class Trace:
 
     def shown(self, address):
         return self.place(address)[1]
+
+    def freed(self):
+        """The addresses freed since the last step, as shown; none since."""
+        shown = [self.place(address, maps)[1] for address, maps in FREED]
+        FREED.clear()
+        return shown
 
     def life(self, address, state):
         """The Life at address, a new one where none is drawn or the one
@@ -275,6 +295,8 @@ class Trace:
             if known.name is None:
                 known.name = symbol.name
             entry.update(kind="object", at=address, object=known, value=self.val(known))
+            if symbol.is_argument:
+                entry["parameter"] = True
         elif kind_type.name and kind_type.name.startswith("std::vector<Number,"):
             entry.update(kind="vector", value=self.elements(symbol.name, value) if initialised else None)
         else:
@@ -336,29 +358,28 @@ class Trace:
         with open(OUTPUT, encoding="utf-8") as out:
             output = out.read()
         self.steps.append({"line": frames[-1].find_sal().line, "frames": drawn_frames,
-                           "objects": objects, "output": output})
+                           "objects": objects, "output": output, "freed": self.freed()})
 
     def finished(self):
         """The steps with names for the Lives, and what each step changed."""
         for known in self.lives:
             if known.name is None:
                 known.name = f"the Number at {known.shown}"
+        names = {}
+        for known in self.lives:
+            names.setdefault(known.name, []).append(known)
+        for name, lives in names.items():
+            if len(lives) > 1:
+                for order, known in enumerate(lives, 1):
+                    known.name = f"the {ordinal(order)} {name.removeprefix('the ')}"
         steps = []
         previous_objects, previous_values = {}, {}
         for step in self.steps:
-            base = {}
-            for obj in step["objects"]:
-                base.setdefault(obj["life"].name, []).append(obj["life"])
-            names = {}
-            for name, lives in base.items():
-                # The same name twice: a vector's element and its copy, the older one drawn as old.
-                for known in lives[:-1]:
-                    names[known] = f"the old {name}"
-                names[lives[-1]] = name
+            ended = {obj["life"] for obj in step["objects"] if obj["lifetime"] == "ended"}
             objects = []
             for obj in step["objects"]:
                 known = obj["life"]
-                objects.append({"name": names[known], "address": obj["address"], "val": obj["val"],
+                objects.append({"name": known.name, "address": obj["address"], "val": obj["val"],
                                 "lifetime": obj["lifetime"],
                                 "changed": known in previous_objects and obj["val"] is not None
                                 and previous_objects[known] != obj["val"]})
@@ -370,13 +391,15 @@ class Trace:
                     entry = dict(entry)
                     entry.pop("at", None)
                     if entry["kind"] == "object":
-                        entry["object"] = names[entry["object"]]
+                        entry["object"] = entry["object"].name
                     elif entry["kind"] == "vector" and entry["value"] is not None:
-                        entry["value"] = ", ".join(names[k] for k in entry["value"]) or "empty"
+                        entry["value"] = ", ".join(k.name for k in entry["value"]) or "empty"
                     elif entry["kind"] in ("pointer", "this", "reference"):
                         to = entry.pop("to", None)
                         key = "refers_to" if entry["kind"] == "reference" else "points_to"
-                        entry[key] = names.get(to, "") if to is not None else ""
+                        entry[key] = to.name if to is not None else ""
+                        if to is not None and to in ended:
+                            entry["ended"] = True
                     key = (frame["call"], entry["name"])
                     values[key] = entry["value"]
                     entry["changed"] = key in previous_values and entry["value"] is not None \
@@ -385,16 +408,39 @@ class Trace:
                 frames.append({"function": frame["function"], "line": frame["line"], "variables": variables})
             previous_values = values
             steps.append({"line": step["line"], "frames": frames, "objects": objects,
-                          "output": step["output"]})
+                          "output": step["output"], **({"freed": step["freed"]} if step["freed"] else {})})
         return steps
 
 
-STOPS = {"signal": None, "status": None, "breakpoints": []}
+def ordinal(number):
+    """first, second, ..., then 11th, 12th, 21st and so on."""
+    words = ("first", "second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "ninth", "tenth")
+    if number <= len(words):
+        return words[number - 1]
+    suffix = "th" if number % 100 in (11, 12, 13) else {1: "st", 2: "nd", 3: "rd"}.get(number % 10, "th")
+    return f"{number}{suffix}"
+
+
+STOPS = {"signal": None, "status": None, "breakpoints": [], "fault": None}
+FREED = []  # the addresses operator delete was given since the last step, each with the map then
+
+
+class Freed(gdb.Breakpoint):
+    """operator delete's entry: notes the storage freed and goes on (its
+    first argument in rdi, as x86-64 passes it; libstdc++ has no debug
+    information to name it)."""
+
+    def stop(self):
+        FREED.append((int(gdb.parse_and_eval("$rdi")), regions()))
+        return False
 
 
 def on_stop(event):
     if isinstance(event, gdb.SignalEvent):
         STOPS["signal"] = event.stop_signal
+        if event.stop_signal in ("SIGSEGV", "SIGBUS"):
+            # Where the run touched memory, and the map to show it by, before the signal ends it.
+            STOPS["fault"] = (int(gdb.parse_and_eval("$_siginfo._sifields._sigfault.si_addr")), regions())
     if isinstance(event, gdb.BreakpointEvent):
         STOPS["breakpoints"] = event.breakpoints
 
@@ -428,10 +474,37 @@ def resume(command, library_stops):
     return any(b in library_stops for b in STOPS["breakpoints"])
 
 
+def by_value_return():
+    """A breakpoint where the newest frame returns to its caller, if it is
+    a function of the lesson with a Number parameter taken by value (that
+    the caller may destroy), else None."""
+    frame = gdb.newest_frame()
+    if not lesson_frame(frame) or frame.older() is None or frame.name() == "main":
+        return None
+    block = frame.block()
+    while block.function is None:
+        block = block.superblock
+    if not any(symbol.is_argument and Trace.is_number(symbol.value(frame)) for symbol in block):
+        return None
+    return gdb.Breakpoint(f"*{frame.older().pc()}", internal=True, temporary=True)
+
+
 def step_into_lesson(library_stops):
     """One step of the lesson: to the start of a line of its code, out of
-    anything else, or to a construction in library code (a breakpoint in a
+    anything else, back in the caller of a function that took a Number by
+    value, or to a construction in library code (a breakpoint in a
     Number's constructor or destructor stops a finish at such a start too)."""
+    returned = by_value_return()
+    stops = library_stops + ([returned] if returned is not None else [])
+    try:
+        step_until(stops)
+    finally:
+        if returned is not None and returned.is_valid():
+            returned.delete()
+
+
+def step_until(library_stops):
+    """step_into_lesson's steps, until one of library_stops."""
     if resume("finish" if not lesson_frame(gdb.newest_frame()) else "step", library_stops):
         return
     while running() and in_main():
@@ -465,6 +538,8 @@ def main():
     gdb.execute("break main", to_string=True)
     # The shell that starts the program reads these words.
     gdb.execute(f"run > {shlex.quote(OUTPUT)} 2> /dev/null < /dev/null", to_string=True)
+    # The C++ library is loaded by now.
+    Freed("operator delete(void*)", internal=True)
     trace = Trace()
     while running() and in_main():
         if len(trace.steps) >= MAX_STEPS:
@@ -476,10 +551,11 @@ def main():
     if running() and not STOPS["signal"]:
         gdb.execute("continue", to_string=True)
     signal, status = STOPS["signal"], STOPS["status"]
+    fault = trace.place(*STOPS["fault"])[1] if STOPS["fault"] else None
     with open(OUTPUT, encoding="utf-8") as out:
         output = out.read()
     result = {"steps": trace.finished(), "output": output, "signal": signal,
-              "status": None if status is None else int(status)}
+              "status": None if status is None else int(status), "fault": fault, "freed": trace.freed()}
     with open(JSON_FILE, "w", encoding="utf-8") as out:
         json.dump(result, out)
 

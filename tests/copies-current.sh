@@ -30,7 +30,7 @@ while (($#)); do
     esac
 done
 [[ -n $cmake && -d $top ]] || fail "$usage"
-[[ -x $python ]] || skip "$python is not installed"
+[[ -x $python ]] || skip "$python is not installed (Debian's package python3)"
 
 "$cmake" "-DSOURCE_DIR=$top" "-DOUTPUT=$work/main.cpp" \
     -P "$top/exercises/main-committed/write-committed-main.cmake"

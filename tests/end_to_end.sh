@@ -135,7 +135,7 @@ normal_run() {
         return
     fi
     command -v strace >/dev/null ||
-        skip "strace is not installed: $case_name wrote the right lines, not checked one write each"
+        skip "strace is not installed (Debian's package strace): the lines are right, each write unchecked"
     start strace -f -qq -s 256 -e signal=none -e trace=execve,write -o "$work/log"
     writes=$(program_writes "$work/log")$'\n'
     while IFS= read -r line; do

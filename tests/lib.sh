@@ -17,18 +17,22 @@ fail() {
 }
 
 # A test that cannot run here is skipped (status 77), never passed; where
-# NUMBER_SWAP_STRICT_CHECKS=1, as in CI, it fails instead.
+# NUMBER_SWAP_STRICT_CHECKS=1, as in CI, it fails instead. Its reason, $1,
+# says what would bring it: the test run's last lines (after-tests.sh) list
+# each skipped test with it.
 skip() {
     [[ ${NUMBER_SWAP_STRICT_CHECKS:-} != 1 ]] || fail "$1"
     echo "skipped: $1"
     exit 77
 }
 
-# Each tool must be installed.
+# Each tool must be installed: a command, or COMMAND:PACKAGE where Debian's
+# package that has it goes by another name.
 need() {
     local tool
     for tool; do
-        command -v "$tool" >/dev/null || skip "$tool is not installed"
+        command -v "${tool%%:*}" >/dev/null ||
+            skip "${tool%%:*} is not installed (Debian's package ${tool##*:})"
     done
 }
 

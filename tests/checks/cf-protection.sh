@@ -8,7 +8,7 @@ source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
 note=$2
-need readelf
+need readelf:binutils
 
 notes=$(readelf -n "$object")
 grep -qF "$note" <<<"$notes" || fail "$object carries no \"$note\" note:" "$notes"

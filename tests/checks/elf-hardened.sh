@@ -10,7 +10,7 @@
 source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
-need readelf
+need readelf:binutils
 
 expected=${expected_link:-$link}
 [[ $link == "$expected" ]] || fail "$executable is linked $link, but this configuration links $expected"

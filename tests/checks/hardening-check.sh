@@ -6,7 +6,7 @@
 source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
-need hardening-check
+need hardening-check:devscripts
 
 # It exits non-zero for any feature it does not find, so its lines decide.
 report=$(hardening-check "$executable" || true)

@@ -7,7 +7,7 @@
 source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
-need dpkg-deb dpkg-shlibdeps
+need dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev
 
 rm -f "$deb" "$tarball"
 umask 077

@@ -6,7 +6,7 @@
 source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
-need mandoc man
+need mandoc man:man-db
 
 page=$build_dir/number-swap.1
 mandoc -Tlint -Wstyle "$page" >"$work/lint" 2>&1 || fail "mandoc:" "$(cat "$work/lint")"

@@ -7,7 +7,7 @@
 source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
-need dpkg-deb
+need dpkg-deb:dpkg
 
 maintainer=$(dpkg-deb -f "$deb" Maintainer)
 [[ $maintainer == "$contact" ]] || fail "Maintainer is \"$maintainer\", not \"$contact\""

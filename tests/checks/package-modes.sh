@@ -7,7 +7,7 @@
 source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
-need dpkg-deb tar
+need dpkg-deb:dpkg tar
 
 for package in "$deb" "$tarball"; do
     mode=$(stat -c %a "$package")

@@ -9,7 +9,7 @@
 source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
-need dpkg-deb readelf
+need dpkg-deb:dpkg readelf:binutils
 
 root=$work/root
 exe=$root/usr/bin/number-swap

@@ -10,7 +10,7 @@
 source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
-need dpkg-parsechangelog dpkg-deb dpkg
+need dpkg-parsechangelog:dpkg-dev dpkg-deb:dpkg dpkg
 
 changelog=$source_dir/packaging/debian/changelog
 release=$(dpkg-parsechangelog -l "$changelog" -S Version)

@@ -10,14 +10,14 @@
 source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
-need valgrind perf hyperfine localedef
+need valgrind perf:linux-perf hyperfine localedef:libc-bin
 perf stat -x, -e page-faults true >/dev/null 2>&1 ||
     skip "perf may not count page faults here (kernel.perf_event_paranoid)"
 # The locale is made for this check alone (LOCPATH), from the locales
 # package's sources, so that the machine need not have it installed.
 mkdir "$work/locales"
 localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" >"$work/localedef" 2>&1 ||
-    skip "localedef cannot make de_DE.UTF-8 (package locales): $(tail -n 1 "$work/localedef")"
+    skip "localedef cannot make de_DE.UTF-8 (Debian's package locales): $(tail -n 1 "$work/localedef")"
 export LOCPATH=$work/locales
 
 bench=$source_dir/bench/startup.sh

@@ -6,7 +6,7 @@
 source "${BASH_SOURCE%/*}/../lib.sh"
 # shellcheck source=facts.sh.in
 source "$1"
-need readelf
+need readelf:binutils
 
 prefix=$work/prefix
 "$cmake" --install "$build_dir" --prefix "$prefix" --strip
