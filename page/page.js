@@ -20,6 +20,11 @@
     if (exerciseList) return exerciseList;
     const part = JSON.parse($("lesson-exercises").textContent);
     for (const [name, rest] of Object.entries(part.tables)) tables[name].push(...rest);
+    // An exercise's source: [start, end] for a run of the program's lines, a number for a line of its own.
+    const base = data.program.source;
+    for (const exercise of part.exercises) {
+      exercise.source = exercise.source.flatMap((piece) => (Array.isArray(piece) ? base.slice(...piece) : [piece]));
+    }
     exerciseList = part.exercises;
     return exerciseList;
   };

@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: MIT
 """The page's data as it is written into the page: each source line and each
 frame, variable and object of a step written once, in a table, and named by
-its number wherever it recurs. The runs repeat them from step to step and
+its number wherever it recurs, and an exercise's source as the runs of the
+program's lines it keeps and the lines of its own. The runs repeat them from step to step and
 from exercise to exercise, and written out in full they were nine tenths of
 the page. The program's entries come first and are the program's part's
 own, so that its first step needs nothing of the exercises' part, which
 holds the rest of each table. page.js reads them back as unpack() does.
 """
+import difflib
 import json
 
 TABLES = ("lines", "frames", "variables", "objects")
@@ -20,6 +22,20 @@ def _runs(holder):
     for outcome in holder.get("outcomes", []):
         if outcome["kind"] == "run":
             yield outcome
+
+
+def pieces(base, numbers):
+    """An exercise's line numbers against the program's: [start, end] for
+    a run of the program's base[start:end], a number for a line of its own."""
+    found = []
+    for tag, i1, i2, j1, j2 in difflib.SequenceMatcher(None, base, numbers, autojunk=False).get_opcodes():
+        found += [[i1, i2]] if tag == "equal" else numbers[j1:j2]
+    return found
+
+
+def whole(base, found):
+    """The line numbers that pieces() gave as found."""
+    return [n for piece in found for n in (base[piece[0]:piece[1]] if isinstance(piece, list) else [piece])]
 
 
 def pack(program, exercises):
@@ -52,6 +68,8 @@ def pack(program, exercises):
     program = packed(copied(program))
     first = {name: len(found[name]) for name in TABLES}
     exercises = [packed(copied(e)) for e in exercises]
+    for exercise in exercises:
+        exercise["source"] = pieces(program["source"], exercise["source"])
     table = {name: [value for _, value in found[name].values()] for name in TABLES}
     return ({"program": program, "tables": {name: table[name][:first[name]] for name in TABLES}},
             {"exercises": exercises, "tables": {name: table[name][first[name]:] for name in TABLES}})
@@ -74,4 +92,6 @@ def unpack(program_part, exercises_part):
                                  frames=[frame(n) for n in step["frames"]]) for step in run["steps"]]
         return holder
 
-    return unpacked(program_part["program"]), [unpacked(e) for e in exercises_part["exercises"]]
+    base = program_part["program"]["source"]
+    return unpacked(program_part["program"]), [unpacked(dict(e, source=whole(base, e["source"])))
+                                               for e in exercises_part["exercises"]]
