@@ -35,9 +35,10 @@ export GIT_COMMITTER_NAME=number-swap GIT_COMMITTER_EMAIL=number-swap@example.or
 
 # The clone's files, committed in a scratch repository of their own, with
 # the main.cpp that this test, too, takes from this clone: an edit of the
-# learner's own is this test's to make.
-clone=$work/clone
-mkdir "$clone"
+# learner's own is this test's to make. Its folder's name has brackets, which
+# a glob would read as a pattern: the exercise left applied must still show.
+clone="$work/C++ Kurs [2027]/clone"
+mkdir -p "$clone"
 files=()
 while IFS= read -r -d '' name; do
     [[ -f $top/$name ]] && files+=("$name")

@@ -98,15 +98,15 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
         return()
     endif()
     # A change that one patch undoes exactly is that exercise, left applied.
+    include("${CMAKE_CURRENT_LIST_DIR}/../facts.cmake")
     find_program(GIT_EXECUTABLE git)
-    file(GLOB patches RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/exercises/*/change.patch")
-    foreach(patch IN LISTS patches)
+    number_swap_exercise_stems(stems "${SOURCE_DIR}")
+    foreach(stem IN LISTS stems)
         execute_process(
-            COMMAND "${GIT_EXECUTABLE}" -C "${SOURCE_DIR}" apply --check --reverse "${patch}"
+            COMMAND "${GIT_EXECUTABLE}" -C "${SOURCE_DIR}" apply --check --reverse
+                "exercises/${stem}/change.patch"
             RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
         if(status EQUAL 0)
-            cmake_path(GET patch PARENT_PATH folder)
-            cmake_path(GET folder FILENAME stem)
             message(NOTICE "main-committed: main.cpp holds exercise ${stem}, so the tests would "
                 "test it and do not run: `git restore main.cpp` restores the program")
             message(FATAL_ERROR "main-committed: an exercise is applied to main.cpp")
