@@ -763,6 +763,15 @@ def check_landing(e, url):
 });""", "main/6")
     faults = e.run(LANDED, False)
     check(not faults, f"#main/6, reached from #main at 1024×768: {'; '.join(faults)}")
+    # Large text, kept from an earlier visit, is taken up after the first
+    # paint: the step link lands again in it.
+    e.run("localStorage.setItem('number-swap:large', '1')")
+    open_view(e, url, "main/6")
+    landed = e.run("""return new Promise((done) => setTimeout(() => done([document.documentElement.classList.contains("large"),
+  document.getElementById("caption").getBoundingClientRect().top, document.activeElement.id]), 100));""")
+    e.run("localStorage.clear()")
+    check(landed[0] and 0 <= landed[1] < 50 and landed[2] == "caption",
+          f"#main/6 in Large text kept: its caption is at {landed[1]}, the focus on {landed[2]!r}")
     e.size(1200, 900)
 
 

@@ -652,7 +652,10 @@
     painted = true;
     if (kept.get("large") !== "1") return;
     large(true);
-    if (run) showStep();
+    if (!run) return;
+    showStep();
+    // The larger text moved the caption a step link landed on.
+    if (document.activeElement === $("caption")) land();
   });
   $("large").addEventListener("change", (event) => {
     large(event.target.checked);
