@@ -52,8 +52,8 @@ class Start(gdb.Breakpoint):
     """A function whose entry starts a construction or a destruction at
     the address its argument holds."""
 
-    def __init__(self, spec, kind, argument):
-        super().__init__(spec, internal=True)
+    def __init__(self, location, kind, argument):
+        super().__init__(location, internal=True)
         self.kind, self.argument = kind, argument
 
     def stop(self):
