@@ -38,12 +38,7 @@ export GIT_COMMITTER_NAME=number-swap GIT_COMMITTER_EMAIL=number-swap@example.or
 # learner's own is this test's to make. Its folder's name has brackets, which
 # a glob would read as a pattern: the exercise left applied must still show.
 clone="$work/C++ Kurs [2027]/clone"
-mkdir -p "$clone"
-files=()
-while IFS= read -r -d '' name; do
-    [[ -f $top/$name ]] && files+=("$name")
-done < <(git -C "$top" ls-files -z --cached --others --exclude-standard)
-(cd "$top" && cp -p --parents -t "$clone" -- "${files[@]}")
+copy_clone_files "$top" "$clone"
 "$cmake" "-DSOURCE_DIR=$top" "-DOUTPUT=$clone/main.cpp" \
     -P "$top/exercises/main-committed/write-committed-main.cmake"
 git -C "$clone" init -q

@@ -39,14 +39,7 @@ if ! cmp -s "$work/main.cpp" "$top/main.cpp"; then
     echo "main.cpp differs from the committed one, and no other file does: the copies are checked" \
         "with the committed main.cpp, in a copy of the clone"
     checked=$work/clone
-    # The files as update-copies takes them from a clone: untracked ones too,
-    # not those git ignores.
-    files=()
-    while IFS= read -r -d '' name; do
-        [[ -f $top/$name ]] && files+=("$name")
-    done < <(git -C "$top" ls-files -z --cached --others --exclude-standard)
-    mkdir "$checked"
-    (cd "$top" && cp -p --parents -t "$checked" -- "${files[@]}")
+    copy_clone_files "$top" "$checked"
     cp "$work/main.cpp" "$checked/main.cpp"
 fi
 status=0

@@ -26,6 +26,17 @@ skip() {
     exit 77
 }
 
+# Copies the files of clone $1 into the folder $2, which it makes, as the
+# tools take them from a clone: untracked ones too, not those git ignores.
+copy_clone_files() {
+    local name files=()
+    while IFS= read -r -d '' name; do
+        [[ -f $1/$name ]] && files+=("$name")
+    done < <(git -C "$1" ls-files -z --cached --others --exclude-standard)
+    mkdir -p "$2"
+    (cd "$1" && cp -p --parents -t "$2" -- "${files[@]}")
+}
+
 # Each tool must be installed: a command, or COMMAND:PACKAGE where Debian's
 # package that has it goes by another name.
 need() {
