@@ -26,6 +26,21 @@ skip() {
     exit 77
 }
 
+# A clone of the committed sources of clone $1 in $2, with $1's tools
+# (tools/ and exercises/refresh-patches.sh) committed over them by $3, so
+# that a test runs the tools under test on the sources as committed.
+clone_with_tools() {
+    local tool
+    git clone -q "$1" "$2"
+    for tool in "$1"/tools/*; do
+        [[ ! -f $tool ]] || cp "$tool" "$2/tools/"
+    done
+    cp "$1/exercises/refresh-patches.sh" "$2/exercises/"
+    git -C "$2" add -A tools exercises
+    git -C "$2" diff --cached --quiet ||
+        git -C "$2" -c user.name="$3" -c user.email="$3@invalid" commit -qm "the tools under test"
+}
+
 # Copies the files of clone $1 into the folder $2, which it makes, as the
 # tools take them from a clone: untracked ones too, not those git ignores.
 copy_clone_files() {

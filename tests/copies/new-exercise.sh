@@ -15,14 +15,8 @@ need git g++ cmake patch
 top=$1
 git -C "$top" rev-parse --verify -q HEAD >/dev/null || skip "$top is not a git clone with a commit"
 clone=$work/clone
-git clone -q "$top" "$clone"
-for tool in "$top"/tools/*; do
-    [[ ! -f $tool ]] || cp "$tool" "$clone/tools/"
-done
-cp "$top/exercises/refresh-patches.sh" "$clone/exercises/"
+clone_with_tools "$top" "$clone" new-exercise-test
 in_clone() { git -C "$clone" -c user.name=new-exercise-test -c user.email=new-exercise-test@invalid "$@"; }
-in_clone add -A tools exercises
-in_clone diff --cached --quiet || in_clone commit -qm "the tools under test"
 last=$(sed -n 's/^## \([0-9]*\)\. .*/\1/p' "$clone/exercises/README.md" | sort -n | tail -n 1)
 stem=$((last + 1))-swap-twice
 sed 's/^\( *\)A\.swap(&B);$/&\n\1A.swap(\&B);/' "$clone/main.cpp" >"$work/changed.cpp"

@@ -25,14 +25,8 @@ top=$1
 strace=$(command -v strace)
 git -C "$top" rev-parse --verify -q HEAD >/dev/null || skip "$top is not a git clone with a commit"
 clone=$work/clone
-git clone -q "$top" "$clone"
-for tool in "$top"/tools/*; do
-    [[ ! -f $tool ]] || cp "$tool" "$clone/tools/"
-done
-cp "$top/exercises/refresh-patches.sh" "$clone/exercises/"
+clone_with_tools "$top" "$clone" write-back-test
 in_clone() { git -C "$clone" -c user.name=write-back-test -c user.email=write-back-test@invalid "$@"; }
-in_clone add -A tools exercises
-in_clone diff --cached --quiet || in_clone commit -qm "the tools under test"
 
 # The runs' tools: these alone, so that the slow parts are skipped (the
 # program's run and the exercises but in the first run, the page in all).
