@@ -13,17 +13,7 @@
 #   learner-edit.sh --compiler PATH -- CMAKE
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 
-usage="usage: learner-edit.sh --compiler PATH -- CMAKE"
-compiler=''
-while (($#)); do
-    case $1 in
-    --compiler) compiler=${2:?$usage} && shift 2 ;;
-    --) shift && break ;;
-    *) fail "learner-edit.sh: unknown argument $1" "$usage" ;;
-    esac
-done
-[[ -n $compiler && $# == 1 ]] || fail "$usage"
-cmake=$1
+compiler_and_cmake learner-edit.sh "$@"
 top=$(cd "${BASH_SOURCE%/*}/.." && pwd)
 need git
 export LC_ALL=C

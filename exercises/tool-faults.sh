@@ -14,17 +14,7 @@
 #   tool-faults.sh --compiler PATH -- CMAKE
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 
-usage="usage: tool-faults.sh --compiler PATH -- CMAKE"
-compiler=''
-while (($#)); do
-    case $1 in
-    --compiler) compiler=${2:?$usage} && shift 2 ;;
-    --) shift && break ;;
-    *) fail "tool-faults.sh: unknown argument $1" "$usage" ;;
-    esac
-done
-[[ -n $compiler && $# == 1 ]] || fail "$usage"
-cmake=$1
+compiler_and_cmake tool-faults.sh "$@"
 here=$(cd "${BASH_SOURCE%/*}" && pwd)
 # In a mount namespace of its own, where it may mount a full disk.
 if [[ -z ${NUMBER_SWAP_OWN_MOUNTS:-} ]] && unshare --map-root-user --mount true 2>/dev/null; then

@@ -26,6 +26,25 @@ skip() {
     exit 77
 }
 
+# The arguments of script $1 that runs the learner's command, as in
+#   $1 --compiler PATH -- CMAKE
+# (the rest of the arguments), into compiler and cmake.
+# shellcheck disable=SC2034
+compiler_and_cmake() {
+    local script=$1 usage="usage: $1 --compiler PATH -- CMAKE"
+    shift
+    compiler=''
+    while (($#)); do
+        case $1 in
+        --compiler) compiler=${2:?$usage} && shift 2 ;;
+        --) shift && break ;;
+        *) fail "$script: unknown argument $1" "$usage" ;;
+        esac
+    done
+    [[ -n $compiler && $# == 1 ]] || fail "$usage"
+    cmake=$1
+}
+
 # A clone of the committed sources of clone $1 in $2, with $1's tools
 # (tools/ and exercises/refresh-patches.sh) committed over them by $3, so
 # that a test runs the tools under test on the sources as committed.
