@@ -3,25 +3,18 @@
 # Warnings and hardening for every target of the project.
 #
 # Sets:  number_swap_options, an INTERFACE library that each target links;
-#        number_swap_common_*, the facts of exercises/common.json
-#        (number_swap_common_facts(), exercises/facts.cmake);
 #        number_swap_add_supported_flags(), which adds flags only where the
 #        toolchain takes them, trying each on number_swap_flags_probe (also
 #        set here: the text of cmake/probes/flags.cpp), as its callers see it.
-# Needs: NUMBER_SWAP_WERROR (option).
+# Needs: NUMBER_SWAP_WERROR (option); number_swap_common_*, the facts of
+#        exercises/common.json, which CMakeLists.txt reads
+#        (number_swap_common_facts(), exercises/facts.cmake).
 
 include(CheckCXXSourceCompiles)
 include(CMakePushCheckState)
-include("${PROJECT_SOURCE_DIR}/exercises/facts.cmake")
 
 # The warnings are the exercises' (exercises/common.json), the one list that
 # both the build and the commands of the lesson take.
-number_swap_common_facts(number_swap_common "${PROJECT_SOURCE_DIR}")
-if(number_swap_failure)
-    # The line whole, as CMake would wrap it.
-    message(NOTICE "number-swap: ${number_swap_failure}")
-    message(FATAL_ERROR "number-swap: exercises/common.json: see the line above")
-endif()
 set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/exercises/common.json")
 add_library(number_swap_options INTERFACE)

@@ -8,7 +8,7 @@
 # Sets:  NUMBER_SWAP_SANITIZE_FLAGS, the flags; on number_swap_options when
 #        NUMBER_SWAP_SANITIZE.
 # Needs: number_swap_options and number_swap_common_*, common.json's facts
-#        (cmake/hardening.cmake); NUMBER_SWAP_SANITIZE.
+#        (CMakeLists.txt); NUMBER_SWAP_SANITIZE.
 
 set(NUMBER_SWAP_SANITIZE_FLAGS ${number_swap_common_SANITIZER_address-undefined})
 if(NUMBER_SWAP_SANITIZE)

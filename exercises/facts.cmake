@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 the number-swap authors
 # SPDX-License-Identifier: MIT
 # The one reader of the exercises' JSON files (common.json, STEM/exercise.json):
-# included by CMakeLists.txt, exercise.cmake and cmake/hardening.cmake and
-# sanitizers.cmake, and run as
+# included by CMakeLists.txt, whose common facts cmake/hardening.cmake and
+# sanitizers.cmake take, by exercises/CMakeLists.txt and exercise.cmake, and
+# run as
 #   cmake -DTOP=... -P exercises/facts.cmake
 # it prints every fact as one JSON object, which page/exercises.py reads, so
 # that the Python tools take what CMake takes. Reading is strict: a file that

@@ -4,7 +4,8 @@
 # The learner's command under faults of its tools and of its data: each must
 # end it with a non-zero status and one line that names the cause, never an
 # outcome, and leave the last run's outcome as it was; a broken JSON file
-# stops the Python tools' reader too, with the same line, and a full disk
+# stops the Python tools' reader and configure too, with the same line and
+# no call stack, and a full disk
 # tools/update-copies, with one line of its own, as does Ctrl-C a Python
 # tool; three runs at once
 # into one folder each give the outcome; the folder beside apply-patch.cmake's
@@ -106,7 +107,9 @@ fi
 
 # Broken facts, in a copy of the exercises: each stops the learner's command
 # and the Python tools' reader (page/exercises.py) with one line that names
-# the file and the key. file|its text|what the line holds
+# the file and the key, and configure, of a copy of the whole clone, with
+# that line and CMake's own header, no call stack. file|its text|what the
+# line holds
 mkdir -p "$work/clone/page"
 cp "$main" "$work/clone/"
 cp -R "$here" "$work/clone/exercises"
@@ -124,6 +127,16 @@ data=(
     '1-hello/exercise.json|[]|exercises/1-hello/exercise.json: not a JSON object'
 )
 python=$(command -v python3) || need python3
+configured=''
+if git -C "$here/.." rev-parse --verify -q HEAD >/dev/null 2>&1; then
+    configured=$work/project
+    copy_clone_files "$here/.." "$configured"
+    cp "$main" "$configured/main.cpp"
+    "$cmake" -S "$configured" -B "$work/build" "-DCMAKE_CXX_COMPILER=$compiler" -DBUILD_TESTING=OFF \
+        >"$work/out" 2>&1 || fail "configure of a copy of the clone failed:" "$(cat "$work/out")"
+else
+    echo "not tried here, outside a git clone: configure with broken facts"
+fi
 for case in "${data[@]}"; do
     IFS='|' read -r file text expected <<<"$case"
     cp "$work/common.json" "$work/clone/exercises/common.json"
@@ -138,6 +151,17 @@ except exercises.ExercisesError as error:
     sys.exit(f"reader: {error}")' "$work/clone" 2>"$work/err" || status=$?
     if ((status == 0)) || [[ $(wc -l <"$work/err") != 1 ]] || ! grep -qF -- "$expected" "$work/err"; then
         fail "$file, $text: page/exercises.py's reader does not stop with one line ($expected):" \
+            "$(cat "$work/err")"
+    fi
+    [[ -n $configured ]] || continue
+    cp "$here/common.json" "$configured/exercises/common.json"
+    cp "$here/1-hello/exercise.json" "$configured/exercises/1-hello/exercise.json"
+    printf '%s\n' "$text" >"$configured/exercises/$file"
+    status=0
+    "$cmake" "$work/build" >"$work/out" 2>"$work/err" || status=$?
+    if ((status == 0)) || grep -q 'Call Stack' "$work/err" ||
+        ! head -n 1 "$work/err" | grep -qF -- "number-swap: $expected"; then
+        fail "$file, $text: configure does not stop with one line and no call stack ($expected):" \
             "$(cat "$work/err")"
     fi
 done
