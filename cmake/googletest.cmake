@@ -9,9 +9,10 @@
 # Sets:  NUMBER_SWAP_GTEST_MAIN, the target the tests link: the system's
 #        GTest::gtest_main, or gtest_main built here (the name of the other
 #        stays taken by the system's, found but unusable), or nothing where
-#        there is neither (a failed configure where the environment has
-#        NUMBER_SWAP_STRICT_CHECKS=1); one status line naming the GoogleTest
-#        used, or saying that the tests that need it are left out.
+#        there is neither; one status line naming the GoogleTest used, or
+#        saying that the tests that need it are left out; or, where there is
+#        none and the environment has NUMBER_SWAP_STRICT_CHECKS=1,
+#        number_swap_failure, on which tests/CMakeLists.txt stops configure.
 # Needs: for the build from source, a C compiler too: GoogleTest's project
 #        enables C.
 
@@ -51,8 +52,8 @@ elseif(EXISTS ${googletest_source}/CMakeLists.txt)
     cmake_pop_check_state()
     set(NUMBER_SWAP_GTEST_MAIN gtest_main)
 elseif("$ENV{NUMBER_SWAP_STRICT_CHECKS}" STREQUAL "1")
-    message(FATAL_ERROR "number-swap: GoogleTest was not found, and "
-        "NUMBER_SWAP_STRICT_CHECKS=1 leaves out no test")
+    set(number_swap_failure
+        "GoogleTest was not found, and NUMBER_SWAP_STRICT_CHECKS=1 leaves out no test")
 else()
     # An IDE that opens the folder configures with tests: the program and
     # the tests that need no GoogleTest still build.

@@ -5,7 +5,8 @@
 # end it with a non-zero status and one line that names the cause, never an
 # outcome, and leave the last run's outcome as it was; a broken JSON file
 # stops the Python tools' reader and configure too, with the same line and
-# no call stack, and a full disk
+# no call stack (as does a changelog without a version configure), and a
+# full disk
 # tools/update-copies, with one line of its own, as does Ctrl-C a Python
 # tool; three runs at once
 # into one folder each give the outcome; the folder beside apply-patch.cmake's
@@ -167,6 +168,19 @@ except exercises.ExercisesError as error:
 done
 cp "$work/common.json" "$work/clone/exercises/common.json"
 echo '{}' >"$work/clone/exercises/1-hello/exercise.json"
+# And the changelog, whose first entry gives the version, the same way.
+if [[ -n $configured ]]; then
+    cp "$here/common.json" "$configured/exercises/common.json"
+    cp "$here/1-hello/exercise.json" "$configured/exercises/1-hello/exercise.json"
+    sed -i '1s/(\([^)]*\))/(one)/' "$configured/packaging/debian/changelog"
+    status=0
+    "$cmake" "$work/build" >"$work/out" 2>"$work/err" || status=$?
+    if ((status == 0)) || grep -q 'Call Stack' "$work/err" ||
+        ! head -n 1 "$work/err" | grep -q '^number-swap: .*/packaging/debian/changelog: the first line is "number-swap (one) '; then
+        fail "a changelog without a version: configure does not stop with one line and no call stack:" \
+            "$(cat "$work/err")"
+    fi
+fi
 
 # A Python tool stopped by Ctrl-C (SIGINT) as it waits to read
 # exercises/README.md, a pipe that no one writes: one line, status 130.
