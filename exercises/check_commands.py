@@ -13,6 +13,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "page"))
+import command  # noqa: E402
 import exercises  # noqa: E402
 
 
@@ -51,12 +52,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except exercises.ExercisesError as error:
-        sys.exit(f"check_commands.py: {error}")
-    except KeyboardInterrupt:
-        print("check_commands.py: interrupted", file=sys.stderr)
-        sys.exit(130)
-    except OSError as error:
-        sys.exit(f"check_commands.py: {error}")
+    command.run(main, exercises.ExercisesError)

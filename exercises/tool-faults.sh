@@ -114,7 +114,7 @@ fi
 mkdir -p "$work/clone/page"
 cp "$main" "$work/clone/"
 cp -R "$here" "$work/clone/exercises"
-cp "$here/../page/exercises.py" "$work/clone/page/"
+cp "$here/../page/exercises.py" "$here/../page/command.py" "$work/clone/page/"
 cp "$work/clone/exercises/common.json" "$work/common.json"
 data=(
     'common.json|{"standard": "17", "warn|exercises/common.json: not JSON'

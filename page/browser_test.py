@@ -37,6 +37,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.common.print_page_options import PrintOptions
 
+import command
 import exercises
 import lifetimes
 
@@ -1094,10 +1095,4 @@ def run_engine(name, checks, scratch):
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except KeyboardInterrupt:
-        print("browser_test.py: interrupted", file=sys.stderr)
-        sys.exit(130)
-    except OSError as error:
-        sys.exit(f"browser_test.py: {error}")
+    command.run(main)

@@ -32,6 +32,7 @@ import sys
 import tempfile
 from pathlib import Path
 
+import command
 import exercises
 import lifetimes
 import tables
@@ -746,10 +747,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except KeyboardInterrupt:
-        print("generate.py: interrupted", file=sys.stderr)
-        sys.exit(130)
-    except OSError as error:
-        sys.exit(f"generate.py: {error}")
+    command.run(main)

@@ -19,6 +19,7 @@ import sys
 import tempfile
 from pathlib import Path
 
+import command
 import lifetimes
 import tables
 
@@ -113,10 +114,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except KeyboardInterrupt:
-        print("lifetimes_test.py: interrupted", file=sys.stderr)
-        sys.exit(130)
-    except OSError as error:
-        sys.exit(f"lifetimes_test.py: {error}")
+    command.run(main)

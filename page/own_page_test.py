@@ -21,6 +21,7 @@ import sys
 import tempfile
 from pathlib import Path
 
+import command
 import lifetimes_test
 
 HERE = Path(__file__).resolve().parent
@@ -59,8 +60,8 @@ def scratch_tree(top, tree):
                                             "git show HEAD:main.cpp").encode())
     git = ["git", "-c", "user.name=number-swap", "-c", "user.email=number-swap@example.org",
            "-c", "commit.gpgsign=false"]
-    for command in (["init", "-q"], ["add", "-A"], ["commit", "-q", "-m", "the tree tested"]):
-        run(git + command, tree, f"git {command[0]} in the scratch tree")
+    for arguments in (["init", "-q"], ["add", "-A"], ["commit", "-q", "-m", "the tree tested"]):
+        run(git + arguments, tree, f"git {arguments[0]} in the scratch tree")
 
 
 def check(name, tree, expected_limits):
@@ -125,10 +126,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except KeyboardInterrupt:
-        print("own_page_test.py: interrupted", file=sys.stderr)
-        sys.exit(130)
-    except OSError as error:
-        sys.exit(f"own_page_test.py: {error}")
+    command.run(main)
